@@ -1,0 +1,262 @@
+#include "AlbumStore.h"
+
+#include "common/Text.h"
+
+#include <chrono>
+#include <ctime>
+#include <limits>
+
+namespace brisklet::albumdb {
+namespace {
+
+// The number the original runtime gave an integer overflow.
+constexpr int kOverflowError = 6;
+
+std::string_view categoryFilter(AlbumKind kind) {
+    switch (kind) {
+    case AlbumKind::Video:
+        return "WHERE Is_Video=true Order By Description";
+    case AlbumKind::Picture:
+        return "WHERE Is_Picture=true Order By Description";
+    case AlbumKind::Content:
+        return "WHERE Is_Content=true Order By Description";
+    case AlbumKind::Page:
+        break;
+    }
+    return "WHERE Is_Video=false AND Is_Picture=false AND Is_Content=false Order By Description";
+}
+
+std::int64_t flag(bool value) { return value ? 1 : 0; }
+
+} // namespace
+
+Result<std::vector<Category>> AlbumStore::categories(AlbumKind kind) const {
+    auto query = m_db.prepare("SELECT * FROM FvCategory " + std::string(categoryFilter(kind)));
+    if (!query)
+        return query.error();
+    const int nameColumn = query->columnIndex("Description");
+    const int idColumn = query->columnIndex("id");
+    std::vector<Category> albums;
+    for (;;) {
+        auto row = query->step();
+        if (!row)
+            return row.error();
+        if (!*row)
+            return albums;
+        albums.push_back(Category{static_cast<std::int16_t>(query->integer(idColumn)),
+                                  query->text(nameColumn)});
+    }
+}
+
+Result<bool> AlbumStore::exists(std::string_view sql, std::string_view text,
+                                std::optional<std::int16_t> categoryId) const {
+    auto query = m_db.prepare(sql);
+    if (!query)
+        return query.error();
+    query->bind(1, trimBlanks(text));
+    if (categoryId)
+        query->bind(2, std::int64_t{*categoryId});
+    return query->step();
+}
+
+Result<bool> AlbumStore::categoryExists(std::string_view name) const {
+    return exists("SELECT * FROM FvCategory  WHERE Description = ?", name, std::nullopt);
+}
+
+Result<std::int16_t> AlbumStore::nextId(std::string_view sql,
+                                        std::optional<std::int16_t> categoryId,
+                                        std::string_view what) const {
+    auto query = m_db.prepare(sql);
+    if (!query)
+        return query.error();
+    if (categoryId)
+        query->bind(1, std::int64_t{*categoryId});
+    auto row = query->step();
+    if (!row)
+        return row.error();
+    if (query->isNull(0))
+        return std::int16_t{1};
+    const std::int64_t next = query->integer(0) + 1;
+    if (next > std::numeric_limits<std::int16_t>::max())
+        return Error{kOverflowError, "Overflow: " + std::string(what)};
+    return static_cast<std::int16_t>(next);
+}
+
+Result<std::int16_t> AlbumStore::nextCategoryId() const {
+    return nextId("SELECT MAX(ID) FROM (SELECT MAX(ID) AS ID FROM FvCategory "
+                  "UNION ALL SELECT MAX(Category_ID) FROM FvPages)",
+                  std::nullopt, "there is no album number left after 32767.");
+}
+
+Status AlbumStore::addCategory(std::int16_t id, std::string_view name, AlbumKind kind) const {
+    auto insert = m_db.prepare("INSERT INTO FvCategory(ID, Description, Status,is_video,"
+                               "is_picture, Is_Content) VALUES(?,?,'E',?,?,? )");
+    if (!insert)
+        return insert.error();
+    const auto flags = flagsOf(kind);
+    insert->bind(1, std::int64_t{id})
+        .bind(2, name)
+        .bind(3, flag(flags.isVideo))
+        .bind(4, flag(flags.isPicture))
+        .bind(5, flag(flags.isContent));
+    return insert->run();
+}
+
+Result<CreatedCategory> AlbumStore::createCategory(std::string_view typedName,
+                                                   AlbumKind kind) const {
+    return m_db.immediate([&]() -> Result<CreatedCategory> {
+        auto taken = categoryExists(typedName);
+        if (!taken)
+            return taken.error();
+        if (*taken)
+            return CreatedCategory{Added::AlreadyPresent, 0};
+        auto id = nextCategoryId();
+        if (!id)
+            return id.error();
+        if (auto stored = addCategory(*id, typedName, kind); !stored)
+            return stored.error();
+        return CreatedCategory{Added::Stored, *id};
+    });
+}
+
+Status AlbumStore::removeCategory(std::int16_t id) const {
+    auto remove = m_db.prepare("DELETE FROM FvCategory WHERE ID = ?");
+    if (!remove)
+        return remove.error();
+    remove->bind(1, std::int64_t{id});
+    return remove->run();
+}
+
+Status AlbumStore::removeCategoryWithPages(std::int16_t id) const {
+    return m_db.immediate([&]() -> Status {
+        for (const char* sql :
+             {"Delete FROM FvPages WHERE CATEGORY_ID = ?", "Delete FROM FvCategory WHERE ID = ?"}) {
+            auto remove = m_db.prepare(sql);
+            if (!remove)
+                return remove.error();
+            remove->bind(1, std::int64_t{id});
+            if (auto done = remove->run(); !done)
+                return done;
+        }
+        return success();
+    });
+}
+
+Result<bool> AlbumStore::pageUrlExists(std::string_view url, std::int16_t categoryId) const {
+    return exists("SELECT * FROM FvPages  WHERE URL_Description = ? AND Category_ID = ? AND "
+                  "Status = 'E'",
+                  url, categoryId);
+}
+
+Result<bool> AlbumStore::pageDescriptionExists(std::string_view description,
+                                               std::int16_t categoryId) const {
+    return exists("SELECT * FROM FvPages  WHERE Description = ? AND Category_ID = ? AND "
+                  "Status='E'",
+                  description, categoryId);
+}
+
+Result<std::int16_t> AlbumStore::nextPageId(std::int16_t categoryId) const {
+    return nextId("SELECT MAX(ID) FROM FvPages WHERE Category_ID = ?", categoryId,
+                  "the album has no entry number left after 32767.");
+}
+
+Status AlbumStore::addPage(std::int16_t entryId, const PageEntry& entry) const {
+    auto insert = m_db.prepare(
+        "INSERT INTO FvPages (ID, Description, Url_Description, File_Title, Category_ID, "
+        "Status,Created_Date,Expiry_Date,Page_Type) VALUES(?,?,?,?,?,'E',?, ?, ?)");
+    if (!insert)
+        return insert.error();
+    insert->bind(1, std::int64_t{entryId})
+        .bind(2, entry.description)
+        .bind(3, entry.url)
+        .bind(4, entry.fileTitle)
+        .bind(5, std::int64_t{entry.categoryId})
+        .bind(6, currentDateTimeText());
+    if (entry.expiry)
+        insert->bind(7, *entry.expiry);
+    else
+        insert->bindNull(7);
+    insert->bind(8, entryLetterOf(entry.kind));
+    return insert->run();
+}
+
+Result<Added> AlbumStore::savePage(const PageEntry& entry) const {
+    return m_db.immediate([&]() -> Result<Added> {
+        auto present = pageUrlExists(entry.url, entry.categoryId);
+        if (!present)
+            return present.error();
+        if (*present)
+            return Added::AlreadyPresent;
+        auto entryId = nextPageId(entry.categoryId);
+        if (!entryId)
+            return entryId.error();
+        if (auto stored = addPage(*entryId, entry); !stored)
+            return stored.error();
+        return Added::Stored;
+    });
+}
+
+Result<std::vector<std::string>>
+AlbumStore::textColumn(std::string_view sql, std::string_view column,
+                       std::optional<std::int16_t> categoryId) const {
+    auto query = m_db.prepare(sql);
+    if (!query)
+        return query.error();
+    if (categoryId)
+        query->bind(1, std::int64_t{*categoryId});
+    const int index = query->columnIndex(column);
+    std::vector<std::string> values;
+    for (;;) {
+        auto row = query->step();
+        if (!row)
+            return row.error();
+        if (!*row)
+            return values;
+        values.push_back(query->text(index));
+    }
+}
+
+Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t categoryId) const {
+    return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ?",
+                      "URL_Description", categoryId);
+}
+
+Result<bool> AlbumStore::isImageListed(std::string_view url) const {
+    return exists("SELECT * FROM ImageList WHERE Image_url = ?", url, std::nullopt);
+}
+
+Status AlbumStore::addImageToList(std::string_view url) const {
+    auto insert = m_db.prepare("INSERT INTO ImageList (Image_url) VALUES( ?)");
+    if (!insert)
+        return insert.error();
+    insert->bind(1, url);
+    return insert->run();
+}
+
+Result<Added> AlbumStore::collectImage(std::string_view url) const {
+    return m_db.immediate([&]() -> Result<Added> {
+        auto listed = isImageListed(url);
+        if (!listed)
+            return listed.error();
+        if (*listed)
+            return Added::AlreadyPresent;
+        if (auto stored = addImageToList(url); !stored)
+            return stored.error();
+        return Added::Stored;
+    });
+}
+
+Result<std::vector<std::string>> AlbumStore::imageList() const {
+    return textColumn("SELECT * FROM ImageList ORDER BY ID", "Image_url", std::nullopt);
+}
+
+std::string currentDateTimeText() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[20];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+} // namespace brisklet::albumdb

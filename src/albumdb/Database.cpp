@@ -1,0 +1,126 @@
+#include "Database.h"
+
+#include "AlbumSchema.h"
+#include "DatabaseError.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace brisklet::albumdb {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+Error fileError(const std::filesystem::path& file, int code, std::string_view problem) {
+    return Error{code, "The album database \"" + file.string() + "\" " + std::string(problem)};
+}
+
+// A missing table means a foreign or damaged file: report it before anything writes to it.
+Status checkTables(const Database& db, const std::filesystem::path& file) {
+    auto query = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name "
+                            "IN ('FvCategory', 'FvPages', 'ImageList')");
+    if (!query)
+        return fileError(file, query.error().code, "cannot be read: " + query.error().description);
+    auto row = query->step();
+    if (!row)
+        return fileError(file, row.error().code, "cannot be read: " + row.error().description);
+    if (query->integer(0) != 3)
+        return fileError(file, SQLITE_CORRUPT, "does not hold the album tables.");
+    return success();
+}
+
+} // namespace
+
+Database::Database(sqlite3* db) : m_db(db) {}
+
+Database::Database(Database&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        sqlite3_close_v2(m_db);
+        m_db = std::exchange(other.m_db, nullptr);
+    }
+    return *this;
+}
+
+Database::~Database() { sqlite3_close_v2(m_db); }
+
+Result<Database> Database::open(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return fileError(file, SQLITE_CANTOPEN, "is missing.");
+    if (::access(file.c_str(), R_OK) != 0)
+        return fileError(file, SQLITE_CANTOPEN,
+                         "cannot be read: " + std::string(std::strerror(errno)) + ".");
+
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    Database db(handle);
+    if (rc != SQLITE_OK)
+        return fileError(file, rc, "cannot be opened: " + errorOf(handle, rc).description);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(handle, 1);
+    if (auto tables = checkTables(db, file); !tables)
+        return tables.error();
+    // A read-only file keeps its journal mode; it can still be read.
+    if (!sqlite3_db_readonly(handle, "main"))
+        (void)db.execute("PRAGMA journal_mode = WAL");
+    return db;
+}
+
+Result<Statement> Database::prepare(std::string_view sql) const {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        return errorOf(m_db, rc);
+    return Statement(m_db, stmt);
+}
+
+Status Database::execute(std::string_view sql) const {
+    auto stmt = prepare(sql);
+    if (!stmt)
+        return stmt.error();
+    return stmt->run();
+}
+
+void Database::rollback() const {
+    if (!sqlite3_get_autocommit(m_db))
+        (void)execute("ROLLBACK");
+}
+
+Result<bool> createAlbumDatabase(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+        return false;
+    const auto partial = std::filesystem::path(file.string() + ".new-" + std::to_string(getpid()));
+    std::filesystem::remove(partial, ec);
+
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(partial.c_str(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, std::string(albumSchemaSql()).c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    const Error failure = rc == SQLITE_OK ? Error{} : errorOf(handle, rc);
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK) {
+        std::filesystem::remove(partial, ec);
+        return fileError(file, failure.code, "cannot be created: " + failure.description);
+    }
+    // link() refuses an existing name, so a file made meanwhile by someone else is kept.
+    const bool linked = ::link(partial.c_str(), file.c_str()) == 0;
+    const int linkErrno = errno;
+    std::filesystem::remove(partial, ec);
+    if (!linked && linkErrno != EEXIST)
+        return fileError(file, SQLITE_CANTOPEN,
+                         "cannot be created: " + std::string(std::strerror(linkErrno)) + ".");
+    return linked;
+}
+
+} // namespace brisklet::albumdb

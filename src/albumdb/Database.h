@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Statement.h"
+#include "common/Result.h"
+
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+struct sqlite3;
+
+namespace brisklet::albumdb {
+
+// The one connection to the album database of a run.
+class Database {
+public:
+    // Opens an existing album database; never creates one. WAL journal, 5 s busy timeout.
+    static Result<Database> open(const std::filesystem::path& file);
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    ~Database();
+
+    Result<Statement> prepare(std::string_view sql) const;
+    Status execute(std::string_view sql) const;
+
+    // Runs `work` (returning a Result) inside BEGIN IMMEDIATE, so that a read followed by a
+    // write sees no other writer in between. Commits on success, rolls back on error.
+    template <typename Work>
+    auto immediate(Work&& work) const -> decltype(work()) {
+        if (auto begun = execute("BEGIN IMMEDIATE"); !begun)
+            return begun.error();
+        auto result = std::forward<Work>(work)();
+        if (!result) {
+            rollback();
+            return result;
+        }
+        if (auto committed = execute("COMMIT"); !committed) {
+            rollback();
+            return committed.error();
+        }
+        return result;
+    }
+
+private:
+    explicit Database(sqlite3* db);
+    void rollback() const;
+
+    sqlite3* m_db = nullptr;
+};
+
+// Creates a fresh album database with the tables in place, unless `file` already exists.
+// Answers true when it created the file. The file appears whole or not at all.
+Result<bool> createAlbumDatabase(const std::filesystem::path& file);
+
+} // namespace brisklet::albumdb

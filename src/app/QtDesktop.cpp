@@ -1,0 +1,43 @@
+#include "QtDesktop.h"
+
+#include "ui/GuiApplication.h"
+#include "ui/WidgetMessageService.h"
+
+#include <iostream>
+
+namespace brisklet {
+namespace {
+
+int notYetAvailable(const char* what) {
+    std::cerr << "Brisklet: " << what << " is not available in this version yet." << std::endl;
+    return 1;
+}
+
+} // namespace
+
+QtDesktop::QtDesktop() {
+    if (ui::hasDisplay())
+        m_messages = std::make_unique<ui::WidgetMessageService>();
+    else
+        m_messages = std::make_unique<ConsoleMessageService>();
+}
+
+MessageService& QtDesktop::messages() { return *m_messages; }
+
+std::string QtDesktop::defaultWebSiteUrl() {
+    return builtInSiteUrl(m_settings.sitePort()).toStdString();
+}
+
+void QtDesktop::saveWebSiteUrl(const std::string& url) {
+    m_settings.setWebSiteUrl(QString::fromStdString(url));
+}
+
+int QtDesktop::showMainWindow(AppState&, WindowModality) {
+    return notYetAvailable("the main window");
+}
+
+int QtDesktop::showAddImageDialog(AppState&) {
+    return notYetAvailable("the \"Add Image to Album\" dialog");
+}
+
+} // namespace brisklet

@@ -1,0 +1,9 @@
+#include "QtDesktop.h"
+#include "startup/CommandLine.h"
+#include "startup/Main.h"
+
+int main(int argc, char** argv) {
+    brisklet::QtDesktop desktop;
+    return brisklet::Main(brisklet::joinArguments(argc, argv), brisklet::runningProgramFolder(),
+                          desktop);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brisklet {
+
+// Removes blanks (spaces only, as the original Trim did) at both ends.
+std::string trimBlanks(std::string_view text);
+
+// Replaces every occurrence of `from` with `to`, scanning left to right.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+} // namespace brisklet

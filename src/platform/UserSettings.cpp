@@ -1,0 +1,33 @@
+#include "UserSettings.h"
+
+namespace brisklet {
+namespace {
+
+const QString kWebSiteUrlKey = QStringLiteral("WebSite/Url");
+const QString kSitePortKey = QStringLiteral("Brisklet/SitePort");
+
+} // namespace
+
+UserSettings::UserSettings()
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillfen")) {}
+
+QString UserSettings::webSiteUrl() const { return m_settings.value(kWebSiteUrlKey).toString(); }
+
+void UserSettings::setWebSiteUrl(const QString& url) {
+    if (webSiteUrl() != url || !m_settings.contains(kWebSiteUrlKey))
+        m_settings.setValue(kWebSiteUrlKey, url);
+}
+
+quint16 UserSettings::sitePort() const {
+    bool ok = false;
+    const uint port = m_settings.value(kSitePortKey, kDefaultSitePort).toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : kDefaultSitePort;
+}
+
+void UserSettings::setSitePort(quint16 port) { m_settings.setValue(kSitePortKey, port); }
+
+QString builtInSiteUrl(quint16 port) {
+    return QStringLiteral("http://127.0.0.1:%1/Quillfen").arg(port);
+}
+
+} // namespace brisklet

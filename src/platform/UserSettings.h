@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+namespace brisklet {
+
+// The per-user settings, in the desktop's conventional place (~/.config/Quillfen.conf).
+// Every key is declared here and nowhere else; XDG_CONFIG_HOME moves the file for tests.
+class UserSettings {
+public:
+    UserSettings();
+
+    QString webSiteUrl() const;
+    // Written only when it changes, so a start that finds it in place touches no file.
+    void setWebSiteUrl(const QString& url);
+
+    // Port of the built-in gallery site on 127.0.0.1.
+    quint16 sitePort() const;
+    void setSitePort(quint16 port);
+
+    static constexpr quint16 kDefaultSitePort = 48152;
+
+private:
+    QSettings m_settings;
+};
+
+// "http://127.0.0.1:PORT/Quillfen": the built-in site's base address for a port.
+QString builtInSiteUrl(quint16 port);
+
+} // namespace brisklet

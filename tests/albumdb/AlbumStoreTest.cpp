@@ -1,0 +1,199 @@
+#include "albumdb/AlbumStore.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using namespace brisklet;
+using namespace brisklet::albumdb;
+
+namespace {
+
+class AlbumStoreTest : public ::testing::Test {
+protected:
+    AlbumStoreTest() : db(std::move(*Database::open(folder.database()))), store(db) {}
+
+    // Raw SQL for setting up rows the program itself would never write.
+    void exec(const std::string& sql) { ASSERT_TRUE(db.execute(sql).ok()) << sql; }
+
+    std::int64_t count(const std::string& sql) {
+        auto query = db.prepare(sql);
+        EXPECT_TRUE(query.ok());
+        EXPECT_TRUE(*query->step());
+        return query->integer(0);
+    }
+
+    std::int16_t create(const std::string& name, AlbumKind kind = AlbumKind::Picture) {
+        auto created = store.createCategory(name, kind);
+        EXPECT_TRUE(created.ok());
+        EXPECT_EQ(created->outcome, Added::Stored);
+        return created->id;
+    }
+
+    PageEntry picture(std::int16_t album, const std::string& url) {
+        PageEntry entry;
+        entry.url = url;
+        entry.categoryId = album;
+        return entry;
+    }
+
+    test::TempProgramFolder folder;
+    Database db;
+    AlbumStore store;
+};
+
+TEST_F(AlbumStoreTest, AlbumIdsFollowTheLargestInUse) {
+    EXPECT_EQ(create("First"), 1);
+    exec("INSERT INTO FvCategory(ID, Description) VALUES (2, 'b'), (7, 'c')");
+    EXPECT_EQ(create("Next"), 8);
+}
+
+TEST_F(AlbumStoreTest, NewAlbumNeverInheritsEntriesOfADeletedAlbum) {
+    const auto album = create("Holiday");
+    ASSERT_EQ(*store.savePage(picture(album, "http://host/a.jpg")), Added::Stored);
+    ASSERT_TRUE(store.removeCategory(album).ok()); // the context menu keeps the entries
+
+    const auto next = create("Work");
+    EXPECT_NE(next, album);
+    EXPECT_TRUE(store.albumUrls(next)->empty());
+}
+
+TEST_F(AlbumStoreTest, AlbumIdsStopAtTheSixteenBitLimit) {
+    exec("INSERT INTO FvCategory(ID, Description) VALUES (32767, 'last')");
+    auto created = store.createCategory("one too many", AlbumKind::Picture);
+    ASSERT_FALSE(created.ok());
+    EXPECT_NE(created.error().description.find("32767"), std::string::npos);
+    EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 1);
+}
+
+TEST_F(AlbumStoreTest, NameLookupTrimsTheTypedNameAndIgnoresLetterCase) {
+    create("Holiday");
+    for (const char* typed : {"Holiday", "  Holiday", "HOLIDAY ", "holiday"})
+        EXPECT_TRUE(*store.categoryExists(typed)) << typed;
+    EXPECT_EQ(store.createCategory("HOLIDAY", AlbumKind::Picture)->outcome, Added::AlreadyPresent);
+    EXPECT_FALSE(*store.categoryExists("Holidays"));
+}
+
+TEST_F(AlbumStoreTest, NameIsStoredAsTyped) {
+    create("  Spaced  ");
+    EXPECT_EQ(store.categories(AlbumKind::Picture)->front().name, "  Spaced  ");
+}
+
+TEST_F(AlbumStoreTest, ApostrophesAndLongNamesAreStoredExactly) {
+    const std::string names[] = {"Tom's ''pics''", std::string(10000, 'x'), "'; DROP TABLE x; --"};
+    for (const auto& name : names)
+        create(name);
+    std::vector<std::string> listed;
+    for (const auto& album : *store.categories(AlbumKind::Picture))
+        listed.push_back(album.name);
+    EXPECT_EQ(listed.size(), 3u);
+    for (const auto& name : names)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end());
+}
+
+TEST_F(AlbumStoreTest, EachKindListsOnlyItsOwnAlbumsInNameOrder) {
+    create("b pictures", AlbumKind::Picture);
+    create("a pictures", AlbumKind::Picture);
+    create("page", AlbumKind::Page);
+    create("video", AlbumKind::Video);
+    create("content", AlbumKind::Content);
+    exec("INSERT INTO FvCategory(ID, Description, Is_Picture) VALUES (99, NULL, TRUE)");
+
+    std::vector<std::string> pictures;
+    for (const auto& album : *store.categories(AlbumKind::Picture))
+        pictures.push_back(album.name);
+    EXPECT_EQ(pictures, (std::vector<std::string>{"", "a pictures", "b pictures"}));
+    EXPECT_EQ(store.categories(AlbumKind::Page)->front().name, "page");
+    EXPECT_EQ(store.categories(AlbumKind::Video)->size(), 1u);
+    EXPECT_EQ(store.categories(AlbumKind::Content)->size(), 1u);
+    EXPECT_EQ(count("SELECT count(*) FROM FvCategory WHERE Description = 'page' AND "
+                    "Is_Video = 0 AND Is_Picture = 0 AND Is_Content = 0"),
+              1);
+}
+
+TEST_F(AlbumStoreTest, EntryNumbersRestartInEveryAlbum) {
+    const auto busy = create("busy");
+    const auto fresh = create("fresh");
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(store.savePage(picture(busy, "http://host/" + std::to_string(i) + ".jpg")));
+    EXPECT_EQ(*store.nextPageId(busy), 41);
+    EXPECT_EQ(*store.nextPageId(fresh), 1);
+    ASSERT_TRUE(store.savePage(picture(fresh, "http://host/1.jpg")));
+    EXPECT_EQ(count("SELECT ID FROM FvPages WHERE Category_ID = " + std::to_string(fresh)), 1);
+}
+
+TEST_F(AlbumStoreTest, StoredEntryHoldsExactlyWhatWasSaved) {
+    const auto album = create("Holiday");
+    auto entry = picture(album, "http://host/it's.jpg");
+    ASSERT_EQ(*store.savePage(entry), Added::Stored);
+    entry.url = "http://host/later.jpg";
+    entry.expiry = "2027-01-02 03:04:05";
+    ASSERT_EQ(*store.savePage(entry), Added::Stored);
+
+    auto rows = db.prepare("SELECT ID, Description, URL_Description, File_Title, Status, "
+                           "Created_Date, Expiry_Date, Page_Type FROM FvPages ORDER BY ID");
+    ASSERT_TRUE(*rows->step());
+    EXPECT_EQ(rows->integer(0), 1);
+    EXPECT_EQ(rows->text(1), "");
+    EXPECT_FALSE(rows->isNull(1));
+    EXPECT_EQ(rows->text(2), "http://host/it's.jpg");
+    EXPECT_EQ(rows->text(3), "");
+    EXPECT_EQ(rows->text(4), "E");
+    EXPECT_TRUE(std::regex_match(rows->text(5), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+    EXPECT_TRUE(rows->isNull(6));
+    EXPECT_EQ(rows->text(7), "I");
+    ASSERT_TRUE(*rows->step());
+    EXPECT_EQ(rows->text(6), "2027-01-02 03:04:05");
+}
+
+TEST_F(AlbumStoreTest, DuplicateAddressIsRefusedPerAlbumOnlyWhileItsStatusIsE) {
+    const auto one = create("one");
+    const auto two = create("two");
+    EXPECT_EQ(*store.savePage(picture(one, "http://host/a.jpg")), Added::Stored);
+    EXPECT_EQ(*store.savePage(picture(one, " http://host/a.jpg ")), Added::AlreadyPresent);
+    EXPECT_EQ(*store.savePage(picture(one, "http://host/A.jpg")), Added::Stored);
+    EXPECT_EQ(*store.savePage(picture(two, "http://host/a.jpg")), Added::Stored);
+
+    exec("UPDATE FvPages SET Status = 'D' WHERE Category_ID = " + std::to_string(one));
+    EXPECT_FALSE(*store.pageUrlExists("http://host/a.jpg", one));
+    EXPECT_EQ(store.albumUrls(one)->size(), 2u); // the gallery reads every row
+}
+
+TEST_F(AlbumStoreTest, DeletingAnAlbumWithItsEntriesIsAllOrNothing) {
+    const auto album = create("doomed");
+    ASSERT_TRUE(store.savePage(picture(album, "http://host/a.jpg")));
+    exec("CREATE TRIGGER refuse BEFORE DELETE ON FvCategory BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(store.removeCategoryWithPages(album).ok());
+    EXPECT_EQ(count("SELECT count(*) FROM FvPages"), 1);
+
+    exec("DROP TRIGGER refuse");
+    EXPECT_TRUE(store.removeCategoryWithPages(album).ok());
+    EXPECT_EQ(count("SELECT count(*) FROM FvPages"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 0);
+}
+
+TEST_F(AlbumStoreTest, ImageListKeepsCollectionOrderAndRefusesDuplicates) {
+    const std::vector<std::string> urls = {"http://z/1.jpg", "http://a/2.jpg", "http://m/3.jpg"};
+    for (const auto& url : urls)
+        EXPECT_EQ(*store.collectImage(url), Added::Stored);
+    EXPECT_EQ(*store.collectImage("http://a/2.jpg"), Added::AlreadyPresent);
+    EXPECT_EQ(*store.collectImage("http://A/2.jpg"), Added::Stored);
+    auto listed = *store.imageList();
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 3), urls);
+    EXPECT_EQ(listed.size(), 4u);
+}
+
+TEST(AlbumDatabaseFile, CreationNeverReplacesAnExistingFile) {
+    test::TempProgramFolder folder;
+    {
+        auto db = Database::open(folder.database());
+        ASSERT_TRUE(db.ok());
+        ASSERT_TRUE(AlbumStore(*db).collectImage("http://host/kept.jpg").ok());
+    }
+    EXPECT_FALSE(*createAlbumDatabase(folder.database()));
+    auto db = Database::open(folder.database());
+    EXPECT_EQ(AlbumStore(*db).imageList()->size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include "TempProgramFolder.h"
+
+#include "albumdb/Database.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace brisklet::test {
+
+TempProgramFolder::TempProgramFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brisklet-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    m_path = pattern;
+    if (!albumdb::createAlbumDatabase(database()))
+        throw std::runtime_error("cannot create the album database");
+}
+
+TempProgramFolder::~TempProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+} // namespace brisklet::test
