@@ -26,7 +26,9 @@ std::string_view categoryFilter(AlbumKind kind) {
     return "WHERE Is_Video=false AND Is_Picture=false AND Is_Content=false Order By Description";
 }
 
-std::int64_t flag(bool value) { return value ? 1 : 0; }
+std::int64_t flag(bool value) {
+    return value ? 1 : 0;
+}
 
 } // namespace
 
@@ -43,8 +45,8 @@ Result<std::vector<Category>> AlbumStore::categories(AlbumKind kind) const {
             return row.error();
         if (!*row)
             return albums;
-        albums.push_back(Category{static_cast<std::int16_t>(query->integer(idColumn)),
-                                  query->text(nameColumn)});
+        albums.push_back(
+            Category{static_cast<std::int16_t>(query->integer(idColumn)), query->text(nameColumn)});
     }
 }
 

@@ -54,8 +54,7 @@ public:
     Status removeCategoryWithPages(std::int16_t id) const;
 
     Result<bool> pageUrlExists(std::string_view url, std::int16_t categoryId) const;
-    Result<bool> pageDescriptionExists(std::string_view description,
-                                       std::int16_t categoryId) const;
+    Result<bool> pageDescriptionExists(std::string_view description, std::int16_t categoryId) const;
     Result<std::int16_t> nextPageId(std::int16_t categoryId) const;
     Status addPage(std::int16_t entryId, const PageEntry& entry) const;
     // Duplicate check, next entry number and insert as one step.

@@ -3,12 +3,11 @@
 #include "AlbumSchema.h"
 #include "DatabaseError.h"
 
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace brisklet::albumdb {
 namespace {
@@ -47,7 +46,9 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
-Database::~Database() { sqlite3_close_v2(m_db); }
+Database::~Database() {
+    sqlite3_close_v2(m_db);
+}
 
 Result<Database> Database::open(const std::filesystem::path& file) {
     std::error_code ec;
@@ -74,8 +75,8 @@ Result<Database> Database::open(const std::filesystem::path& file) {
 
 Result<Statement> Database::prepare(std::string_view sql) const {
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
         return errorOf(m_db, rc);
     return Statement(m_db, stmt);
@@ -101,8 +102,8 @@ Result<bool> createAlbumDatabase(const std::filesystem::path& file) {
     std::filesystem::remove(partial, ec);
 
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(partial.c_str(), &handle,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(partial.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(handle, std::string(albumSchemaSql()).c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)

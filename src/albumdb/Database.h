@@ -27,8 +27,7 @@ public:
 
     // Runs `work` (returning a Result) inside BEGIN IMMEDIATE, so that a read followed by a
     // write sees no other writer in between. Commits on success, rolls back on error.
-    template <typename Work>
-    auto immediate(Work&& work) const -> decltype(work()) {
+    template <typename Work> auto immediate(Work&& work) const -> decltype(work()) {
         if (auto begun = execute("BEGIN IMMEDIATE"); !begun)
             return begun.error();
         auto result = std::forward<Work>(work)();

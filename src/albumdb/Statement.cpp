@@ -14,7 +14,9 @@ Statement::Statement(Statement&& other) noexcept
     other.m_stmt = nullptr;
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 void Statement::noteBind(int rc) {
     if (rc != SQLITE_OK && m_bindError == 0)
@@ -72,7 +74,9 @@ std::string Statement::text(int column) const {
     return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
-std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+std::int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 int Statement::columnIndex(std::string_view name) const {
     const int count = sqlite3_column_count(m_stmt);

@@ -22,7 +22,9 @@ QtDesktop::QtDesktop() {
         m_messages = std::make_unique<ConsoleMessageService>();
 }
 
-MessageService& QtDesktop::messages() { return *m_messages; }
+MessageService& QtDesktop::messages() {
+    return *m_messages;
+}
 
 std::string QtDesktop::defaultWebSiteUrl() {
     return builtInSiteUrl(m_settings.sitePort()).toStdString();

@@ -1,6 +1,7 @@
+#include "startup/Main.h"
+
 #include "QtDesktop.h"
 #include "startup/CommandLine.h"
-#include "startup/Main.h"
 
 int main(int argc, char** argv) {
     brisklet::QtDesktop desktop;

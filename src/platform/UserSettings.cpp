@@ -11,7 +11,9 @@ const QString kSitePortKey = QStringLiteral("Brisklet/SitePort");
 UserSettings::UserSettings()
     : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Quillfen")) {}
 
-QString UserSettings::webSiteUrl() const { return m_settings.value(kWebSiteUrlKey).toString(); }
+QString UserSettings::webSiteUrl() const {
+    return m_settings.value(kWebSiteUrlKey).toString();
+}
 
 void UserSettings::setWebSiteUrl(const QString& url) {
     if (webSiteUrl() != url || !m_settings.contains(kWebSiteUrlKey))
@@ -24,7 +26,9 @@ quint16 UserSettings::sitePort() const {
     return ok && port > 0 && port <= 65535 ? static_cast<quint16>(port) : kDefaultSitePort;
 }
 
-void UserSettings::setSitePort(quint16 port) { m_settings.setValue(kSitePortKey, port); }
+void UserSettings::setSitePort(quint16 port) {
+    m_settings.setValue(kSitePortKey, port);
+}
 
 QString builtInSiteUrl(quint16 port) {
     return QStringLiteral("http://127.0.0.1:%1/Quillfen").arg(port);

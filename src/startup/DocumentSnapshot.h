@@ -9,7 +9,7 @@ namespace brisklet {
 
 // One picture of a document as the browser reports it.
 struct PictureInfo {
-    std::string src;                     // currentSrc where the browser set one
+    std::string src; // currentSrc where the browser set one
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::optional<std::int64_t> fileSize; // bytes as served; none when unknown
@@ -18,8 +18,8 @@ struct PictureInfo {
 // A document read in one go, so that order and length cannot change during a walk.
 struct DocumentSnapshot {
     std::string url;
-    std::vector<PictureInfo> images;  // document order
-    std::int64_t allLength = 0;       // number of elements in the document
+    std::vector<PictureInfo> images; // document order
+    std::int64_t allLength = 0;      // number of elements in the document
     std::vector<std::string> embedSources;
     std::vector<std::string> iframeSources;
 };

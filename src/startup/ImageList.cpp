@@ -12,8 +12,8 @@ int collectPageUrlIntoImageList(const AppState& state, MessageService& messages)
     const albumdb::AlbumStore store(*state.gConnection);
     auto added = store.collectImage(state.gPageUrl);
     if (!added) {
-        messages.show({added.error().description, std::to_string(added.error().code),
-                       MessageIcon::Critical});
+        messages.show(
+            {added.error().description, std::to_string(added.error().code), MessageIcon::Critical});
         return 1;
     }
     if (*added == albumdb::Added::AlreadyPresent)

@@ -1,7 +1,6 @@
 #include "GuiApplication.h"
 
 #include <QApplication>
-
 #include <cstdlib>
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #include "albumdb/AlbumStore.h"
+
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 
 using namespace brisklet;

@@ -3,9 +3,8 @@
 #include "support/Process.h"
 #include "support/TempProgramFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace brisklet;
 
@@ -49,10 +48,13 @@ TEST_F(AddToImageListProcessTest, SecondRunSaysAlreadyAddedAndStoresNothing) {
 }
 
 TEST_F(AddToImageListProcessTest, AwkwardAddressesAreStoredExactly) {
-    const std::vector<std::string> addresses = {
-        R"(http://host/"quoted".jpg)", "http://host/<b>&amp;.jpg", "http://hôst/ünï/画像.jpg",
-        "http://host/line\nbreak.jpg", "http://host/" + std::string(100 * 1024, 'x') + ".jpg",
-        "http://host/'); DROP TABLE ImageList; --.jpg"};
+    const std::vector<std::string> addresses = {R"(http://host/"quoted".jpg)",
+                                                "http://host/<b>&amp;.jpg",
+                                                "http://hôst/ünï/画像.jpg",
+                                                "http://host/line\nbreak.jpg",
+                                                "http://host/" + std::string(100 * 1024, 'x') +
+                                                    ".jpg",
+                                                "http://host/'); DROP TABLE ImageList; --.jpg"};
     for (const auto& address : addresses)
         EXPECT_EQ(run(address + " AI").exitCode, 0);
     EXPECT_EQ(imageList(), addresses);

@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"file://C:\\My Files\\a.html IV", LaunchMode::PageView, "C:\\My Files\\a.html"},
         Case{"http://a//b//c IV", LaunchMode::PageView, "c"},
         Case{"page   IV", LaunchMode::PageView, "page"},
-        Case{"pageXIV", LaunchMode::PageView, "page"},
-        Case{" IV", LaunchMode::PageView, ""},
+        Case{"pageXIV", LaunchMode::PageView, "page"}, Case{" IV", LaunchMode::PageView, ""},
         Case{"http://host/a b.jpg AI", LaunchMode::AddToImageList, "http://host/a b.jpg"}));
 
 TEST(CommandLine, BareModeHasNoAddressToCut) {

@@ -1,7 +1,8 @@
+#include "startup/Main.h"
+
 #include "albumdb/AlbumStore.h"
 #include "startup/AppState.h"
 #include "startup/Desktop.h"
-#include "startup/Main.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempProgramFolder.h"
 
@@ -69,8 +70,8 @@ TEST_F(MainTest, CollectsOnceThenSaysItIsAlreadyAdded) {
     EXPECT_TRUE(desktop.recorder.shown.empty());
     EXPECT_EQ(Main("  http://host/a'b.jpg  AI", folder.path(), desktop), 0);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
-    EXPECT_EQ(desktop.recorder.shown[0], (Message{"This Image is already added.", "Add Html Page",
-                                                  MessageIcon::Exclamation}));
+    EXPECT_EQ(desktop.recorder.shown[0],
+              (Message{"This Image is already added.", "Add Html Page", MessageIcon::Exclamation}));
     EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/a'b.jpg"});
 }
 

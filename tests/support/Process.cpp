@@ -1,12 +1,11 @@
 #include "Process.h"
 
+#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <stdexcept>
 
 namespace brisklet::test {
 namespace {
@@ -77,8 +76,7 @@ ProcessResult finish(const Started& started) {
 } // namespace
 
 ProcessResult runProcess(const std::filesystem::path& program,
-                         const std::vector<std::string>& arguments,
-                         const ProcessOptions& options) {
+                         const std::vector<std::string>& arguments, const ProcessOptions& options) {
     return finish(start(program, arguments, options));
 }
 

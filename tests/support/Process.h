@@ -14,7 +14,7 @@ struct ProcessResult {
 
 struct ProcessOptions {
     std::map<std::string, std::string> environment; // added to a clean environment
-    bool asUnprivilegedUser = false;                 // when run as root, drop to nobody
+    bool asUnprivilegedUser = false;                // when run as root, drop to nobody
 };
 
 // Starts `program` with `arguments` (no shell) and waits for it.

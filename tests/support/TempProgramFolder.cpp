@@ -9,7 +9,8 @@
 namespace brisklet::test {
 
 TempProgramFolder::TempProgramFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brisklet-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brisklet-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;
