@@ -1,0 +1,322 @@
+#include "album/AlbumPage.h"
+
+#include "album/AlbumPrologue.h"
+#include "album/ImagePreview.h"
+#include "album/Kilobytes.h"
+#include "album/SizeAttributes.h"
+#include "startup/AppState.h"
+#include "support/RecordingMessageService.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace brisklet;
+using namespace brisklet::album;
+
+namespace {
+
+const std::string Q = "\"";
+const std::string kFolder = "/opt/brisklet";
+
+// --- The documented pieces of an album page, written out independently of the writer. ---
+
+std::string expectedCell(const PictureInfo& p, const std::string& heightAttr,
+                         const std::string& widthAttr, const std::string& kb, bool formA) {
+    return "<TD width=" + Q + "25%" + Q + ">" + "<DIV><B class=" + Q + "rtop tr" + Q +
+           "><B class=" + Q + "r1 gr" + Q + "></B><B class=" + Q + "r2 w" + Q +
+           "></B><B class=" + Q + "r3 w" + Q + "></B><B class=" + Q + "r4 w" + Q + "></B></B>" +
+           "<TABLE class=" + Q + "rbox w" + Q + " cellSpacing=0 cellPadding=0 width=" + Q + "100%" +
+           Q + " border=0>" + "<TBODY>" + "<TR>" + "<TD vAlign=center align=middle height=138><A" +
+           " href=" + Q + p.src + Q +
+           (formA ? " target=_blank>" : " target=" + Q + "_blank" + Q + "> ") + "<IMG " +
+           heightAttr + " alt=" + Q + "Click to view image details" + Q + " hspace=8" +
+           " src=" + Q + p.src + Q + " " + widthAttr + "    border=0></A> </TD></TR>" + "<TR>" +
+           "<TD class=mf vAlign=center align=middle height=18>" + std::to_string(p.height) +
+           "&nbsp;x&nbsp;" + std::to_string(p.width) + "&nbsp;&nbsp;" + kb + "&nbsp;kb" +
+           "</TD></TR></TBODY></TABLE><B class=" + Q + "rbottom tr" + Q + "><B" + " class=" + Q +
+           "r4 w" + Q + "></B>" + "<B class=" + Q + "r3 w" + Q + "></B>" + "<B class=" + Q +
+           "r2 w" + Q + "></B>" + "<B class=" + Q + "r1 gr" + Q + "></B></B></DIV></TD>";
+}
+
+std::string expectedHeader(std::size_t n) {
+    return "<B class=gbar></B>Showing " + std::to_string(n) + " results. Click on thumbnail" +
+           " to view image details. <B class=gbar></B></TD>" +
+           "<TD vAlign=top width=7><B class=" + Q + "rtop w" + Q + ">" + "<B class=" + Q +
+           "gr r1 rr1" + Q + "></B>" + "<B class=" + Q + "gr r2 rr2" + Q + "></B>" +
+           "<B class=" + Q + "gr r3 rr3" + Q + "></B>" + "<B class=" + Q + "gr r4 rr4" + Q +
+           "></B></B></TD></TR></TBODY></TABLE>" +
+           "<TABLE class=rbox cellSpacing=0 cellPadding=1 width=" + Q + "100%" + Q + " border=0>" +
+           "<TBODY>" + "<TR>" + "<TD class=inside width=" + Q + "100%" + Q + ">" +
+           "<TABLE cellSpacing=0 cellPadding=0 width=" + Q + "100%" + Q + " border=0>" + "<TBODY>" +
+           "<TR class=yl height=8>" + "<TD></TD></TR>" + "<TR>" +
+           "<TD class=mf vAlign=top align=left>&nbsp;</TD></TR></TBODY></TABLE></TD></TR>" +
+           "<TR class=yl>" + "<TD>" + "<TABLE class=yl cellSpacing=8 cellPadding=0 width=" + Q +
+           "100%" + Q + " border=0>" + "<TBODY>";
+}
+
+std::string expectedFooter() {
+    return std::string("</TBODY></TABLE></TD></TR>") + "<TR class=yl height=8>" +
+           "<TD></TD></TR></TBODY></TABLE><B class=" + Q + "rbottom w" + Q + ">" + "<B class=" + Q +
+           "r4 yl" + Q + "></B>" + "<B class=" + Q + "r3 yl" + Q + "></B>" + "<B class=" + Q +
+           "r2 yl" + Q + "></B>" + "<B class=" + Q + "r1 gr" + Q + "></B></B></DIV></TD>" +
+           "</TR></TBODY></TABLE>" + "</P></BODY></HTML>";
+}
+
+std::string expectedPrologue(const std::string& folder) {
+    std::string prologue(albumPrologue());
+    const auto link = prologue.find("ps.css");
+    return prologue.replace(link, 6, folder + "/ps.css");
+}
+
+// Pictures 1..n: heights and widths cross the caps, sizes known and unknown.
+std::vector<PictureInfo> pictures(std::size_t n) {
+    std::vector<PictureInfo> list;
+    for (std::size_t i = 1; i <= n; ++i)
+        list.push_back({"http://127.0.0.1:8080/pics/" + std::to_string(i) + ".jpg",
+                        static_cast<std::int64_t>(100 + 5 * i), // crosses 120 at i = 4
+                        static_cast<std::int64_t>(120 + 2 * i), // crosses 128 at i = 4
+                        i % 3 == 0 ? std::nullopt : std::optional<std::int64_t>(1024 * i)});
+    return list;
+}
+
+std::string expectedAlbum(const std::vector<PictureInfo>& list,
+                          const std::string& folder = kFolder) {
+    std::string rows;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& p = list[i];
+        const int column = static_cast<int>(i % 4) + 1;
+        const std::string heightAttr = "Height=" + std::to_string(p.height >= 128 ? 128 : p.height);
+        const std::string widthAttr = "Width=" + std::to_string(p.width >= 120 ? 120 : p.width);
+        const std::string kb =
+            p.fileSize ? std::to_string(*p.fileSize / 1024) : std::string("unknown");
+        if (column == 1)
+            rows += "<TR align=middle>";
+        rows += expectedCell(p, heightAttr, widthAttr, kb, column == 1 || column == 4);
+        if (column == 4)
+            rows += "</TR>";
+    }
+    return expectedPrologue(folder) + expectedHeader(list.size()) + rows + expectedFooter();
+}
+
+class AlbumPageOfPictures : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(AlbumPageOfPictures, IsTheDocumentedPiecesInOrder) {
+    const auto list = pictures(GetParam());
+    const auto page = writeAlbumPage(list, kFolder);
+    ASSERT_TRUE(page.ok()) << page.error().description;
+    EXPECT_EQ(*page, expectedAlbum(list));
+}
+
+TEST_P(AlbumPageOfPictures, ClosesOnlyFullRows) {
+    const std::size_t n = GetParam();
+    const auto page = *writeAlbumPage(pictures(n), kFolder);
+    auto count = [&](const std::string& piece) {
+        std::size_t found = 0;
+        for (auto at = page.find(piece); at != std::string::npos; at = page.find(piece, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("<TR align=middle>"), (n + 3) / 4);
+    EXPECT_EQ(count("</DIV></TD></TR>"), n / 4 + 1) << "full rows, then the footer's";
+    EXPECT_EQ(count(" target=_blank>"), (n + 3) / 4 + n / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AlbumPageOfPictures, testing::Values(1, 4, 5, 8, 9));
+
+TEST(AlbumPage, NoPicturesIsTheNoImagesMessage) {
+    const auto page = writeAlbumPage({}, kFolder);
+    ASSERT_FALSE(page.ok());
+    EXPECT_EQ(page.error().description, "No Images are found.");
+}
+
+TEST(AlbumPage, AddressesWithQuotesOrTagsStayInsideTheirAttributes) {
+    const PictureInfo hostile{R"(http://h/a.jpg"><script>alert(1)</script><img src="x)", 10, 10,
+                              2048};
+    const auto page = *writeAlbumPage({hostile}, kFolder);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    const std::string escaped = "http://h/a.jpg&quot;&gt;&lt;script&gt;alert(1)&lt;/"
+                                "script&gt;&lt;img src=&quot;x";
+    EXPECT_NE(page.find("href=\"" + escaped + "\""), std::string::npos);
+    EXPECT_NE(page.find("src=\"" + escaped + "\""), std::string::npos);
+    const std::vector<PictureInfo> ampersand{{"http://h/a&b.jpg", 1, 1, 1}};
+    EXPECT_NE(writeAlbumPage(ampersand, kFolder)->find("a&amp;b.jpg"), std::string::npos);
+}
+
+TEST(AlbumPage, SizeBeyondSixteenBitsIsAClearMessage) {
+    for (const auto& [width, height] : {std::pair{40000, 10}, {10, 32768}, {10, -32769}}) {
+        const std::vector<PictureInfo> list{{"http://h/1.jpg", 1, 1, 1},
+                                            {"http://h/big.jpg", width, height, 1}};
+        const auto page = writeAlbumPage(list, kFolder);
+        ASSERT_FALSE(page.ok());
+        EXPECT_NE(page.error().description.find("Picture 2 (http://h/big.jpg)"), std::string::npos);
+        EXPECT_NE(page.error().description.find("32767"), std::string::npos);
+    }
+    const std::vector<PictureInfo> edge{{"http://h/edge.jpg", 32767, -32768, 1}};
+    EXPECT_TRUE(writeAlbumPage(edge, kFolder).ok());
+}
+
+TEST(AlbumPrologue, OpensThePageAndLinksTheStylesheetOnce) {
+    const std::string prologue(albumPrologue());
+    EXPECT_EQ(prologue.find("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""),
+              0u);
+    EXPECT_NE(prologue.find("<HTML><HEAD><TITLE>Images Preview</TITLE>"), std::string::npos);
+    EXPECT_NE(prologue.find("href=\"ps.css\""), std::string::npos);
+    EXPECT_EQ(prologue.find("ps.css"), prologue.rfind("ps.css"));
+    EXPECT_EQ(prologue.find('\n'), prologue.find("\r\n") + 1) << "CR LF lines";
+    for (std::size_t at = prologue.find('\n'); at != std::string::npos;
+         at = prologue.find('\n', at + 1))
+        EXPECT_EQ(prologue[at - 1], '\r');
+    const std::string end = "<TD class=\"h mf\" noWrap align=middle>\r\n";
+    EXPECT_EQ(prologue.substr(prologue.size() - end.size()), end);
+}
+
+TEST(AlbumPrologue, StylesheetIsNamedByItsPathInTheProgramFolder) {
+    EXPECT_EQ(preparePrologue("<LINK href=\"ps.css\">ps.cssx", "/usr/lib/brisklet"),
+              "<LINK href=\"/usr/lib/brisklet/ps.css\">/usr/lib/brisklet/ps.cssx");
+    EXPECT_EQ(preparePrologue("<HEAD></HEAD>", "/usr/lib/brisklet"), "<HEAD></HEAD>");
+    EXPECT_EQ(preparePrologue("PS.CSS", "/x"), "PS.CSS");
+}
+
+TEST(SizeAttributes, CapAtTheirOwnLimitsAndKeepSmallerValues) {
+    struct Case {
+        std::int16_t value;
+        const char* height;
+        const char* width;
+    } cases[] = {{128, "Height=128", "Width=120"}, {127, "Height=127", "Width=120"},
+                 {500, "Height=128", "Width=120"}, {120, "Height=120", "Width=120"},
+                 {119, "Height=119", "Width=119"}, {0, "Height=0", "Width=0"},
+                 {-5, "Height=-5", "Width=-5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HeightAttribute(c.value), c.height);
+        EXPECT_EQ(WidthAttribute(c.value), c.width);
+    }
+    EXPECT_EQ(toInt16(32767), 32767);
+    EXPECT_EQ(toInt16(-32768), -32768);
+    EXPECT_FALSE(toInt16(32768));
+    EXPECT_FALSE(toInt16(-32769));
+}
+
+TEST(Kilobytes, RoundHalfToEvenInShortestForm) {
+    struct Case {
+        std::optional<std::int64_t> bytes;
+        const char* text;
+    } cases[] = {{2048, "2"},
+                 {1536, "1.5"},
+                 {1000, "0.98"},
+                 {0, "0"},
+                 {34570, "33.76"},
+                 {1029, "1"},
+                 {1034, "1.01"},
+                 {5, "0"},
+                 {1536 + 1024, "2.5"},
+                 {10245, "10"},
+                 {std::nullopt, "unknown"},
+                 {-1, "unknown"},
+                 {1048576, "1024"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formatKilobytes(c.bytes), c.text) << (c.bytes ? *c.bytes : -999);
+    // Exactly halfway: 0.125 KB (128 bytes) goes down to 0.12, 0.375 KB (384 bytes) up to 0.38.
+    EXPECT_EQ(kilobyteHundredths(128), 12);
+    EXPECT_EQ(kilobyteHundredths(384), 38);
+    EXPECT_EQ(formatKilobytes(128), "0.12");
+    EXPECT_EQ(formatKilobytes(384), "0.38");
+}
+
+// --- The linked-page album and its log. ---
+
+class LinkedPageAlbum : public testing::Test {
+protected:
+    LinkedPageAlbum() {
+        state.programFolder =
+            std::filesystem::temp_directory_path() /
+            ("brisklet-album-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(state.programFolder);
+    }
+    ~LinkedPageAlbum() override { std::filesystem::remove_all(state.programFolder); }
+
+    std::string log() const {
+        std::ifstream file(state.programFolder / "Show image log.txt", std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    bool logExists() const {
+        return std::filesystem::exists(state.programFolder / "Show image log.txt");
+    }
+
+    AppState state;
+    test::RecordingMessageService messages;
+};
+
+TEST_F(LinkedPageAlbum, EachAlbumIsAppendedWithCrLf) {
+    DocumentSnapshot first{"http://h/1.html", pictures(9), 40, {}, {}};
+    DocumentSnapshot second{"http://h/2.html", pictures(2), 12, {}, {}};
+    ASSERT_TRUE(CreateUrlImagePreview(state, first, messages));
+    const std::string firstPage = state.gGeneratedHtml;
+    EXPECT_EQ(firstPage, *writeAlbumPage(first.images, state.programFolder.string()));
+    EXPECT_EQ(log(), firstPage + "\r\n");
+    ASSERT_TRUE(CreateUrlImagePreview(state, second, messages));
+    EXPECT_EQ(log(), firstPage + "\r\n" + state.gGeneratedHtml + "\r\n");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(LinkedPageAlbum, NothingIsLoggedWithoutPictures) {
+    state.gGeneratedHtml = "earlier page";
+    EXPECT_FALSE(
+        CreateUrlImagePreview(state, DocumentSnapshot{"http://h/", {}, 3, {}, {}}, messages));
+    EXPECT_FALSE(logExists());
+    EXPECT_EQ(state.gGeneratedHtml, "earlier page");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0],
+              (Message{"No Images are found.", "Brisklet", MessageIcon::Exclamation}));
+}
+
+TEST_F(LinkedPageAlbum, UnreadablePageOrLogIsAMessageAndFalse) {
+    EXPECT_FALSE(CreateUrlImagePreview(state, Error{1, "The page did not load."}, messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The page did not load.");
+
+    std::filesystem::create_directory(state.programFolder / "Show image log.txt");
+    EXPECT_FALSE(
+        CreateUrlImagePreview(state, DocumentSnapshot{"", pictures(1), 3, {}, {}}, messages));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(messages.shown[1].text.find("Show image log.txt"), std::string::npos);
+}
+
+// --- The album of a page open in the browser, over a recorded document source. ---
+
+class FixedDocument final : public DocumentSource {
+public:
+    explicit FixedDocument(Result<DocumentSnapshot> document) : m_document(std::move(document)) {}
+    Result<DocumentSnapshot> readDocument(const BrowserTarget& page, PictureSizes sizes) override {
+        asked.push_back(page);
+        askedSizes = sizes;
+        return m_document;
+    }
+    std::vector<BrowserTarget> asked;
+    PictureSizes askedSizes = PictureSizes::AsThePageGives;
+
+private:
+    Result<DocumentSnapshot> m_document;
+};
+
+TEST_F(LinkedPageAlbum, BrowserPageAlbumNeedsAPageAndLogsNothing) {
+    FixedDocument document(DocumentSnapshot{"http://h/p.html", pictures(5), 30, {}, {}});
+    state.gGeneratedHtml = "earlier page";
+    EXPECT_FALSE(CreateImagePreview(state, document, messages));
+    EXPECT_TRUE(document.asked.empty());
+    EXPECT_EQ(messages.shown.at(0), (Message{"Sorry,Image Preview cannot be created.", "Brisklet",
+                                             MessageIcon::Exclamation}));
+
+    state.gBrowserWindow = BrowserTarget{"A1", "page", "http://h/p.html"};
+    EXPECT_TRUE(CreateImagePreview(state, document, messages));
+    EXPECT_EQ(document.asked.at(0), *state.gBrowserWindow);
+    EXPECT_EQ(document.askedSizes, PictureSizes::FillUnknown);
+    EXPECT_EQ(state.gGeneratedHtml, expectedAlbum(pictures(5), state.programFolder.string()));
+    EXPECT_FALSE(logExists());
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "requests/VideoGalleryRequest.h"
+
+#include "startup/AppState.h"
+#include "support/RecordingMessageService.h"
+
+#include <gtest/gtest.h>
+
+using namespace brisklet;
+using namespace brisklet::requests;
+
+namespace {
+
+const std::string V = "http://www.youtube.com/v/";
+const std::string E = "http://www.youtube.com/embed/";
+
+struct KeysCase {
+    const char* name;
+    std::vector<std::string> embeds;
+    std::vector<std::string> iframes;
+    std::string keys;
+};
+
+class VideoKeys : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(VideoKeys, ComeFromEmbedsFirstElseIframes) {
+    DocumentSnapshot document;
+    document.embedSources = GetParam().embeds;
+    document.iframeSources = GetParam().iframes;
+    EXPECT_EQ(videoList(document), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, VideoKeys,
+    testing::Values(
+        KeysCase{
+            "TwoEmbeds", {V + "abc123", V + "xyz789&hl=en&fs=1"}, {}, "abc123,xyz789&hl=en&fs=1"},
+        KeysCase{"OneIframe", {}, {E + "k1?autoplay=1"}, "k1?autoplay=1"},
+        KeysCase{
+            "MixedSearchesEmbedsOnly", {"http://media.example/clip.swf"}, {E + "k1", E + "k2"}, ""},
+        KeysCase{"EmbedKeepsEmbedAddress", {E + "k1"}, {}, E + "k1"},
+        KeysCase{"UpperCaseDomainFails", {"http://www.YOUTUBE.COM/v/k1", V + "k2"}, {}, "k2"},
+        KeysCase{"NonYouTubeSkipped", {}, {"http://maps.example/", E + "k3", ""}, "k3"},
+        KeysCase{"NoPlayers", {}, {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IsYouTubeUrl, NeedsTheDomainAfterTheFirstCharacter) {
+    EXPECT_TRUE(IsYouTubeUrl("http://www.youtube.com/v/x"));
+    EXPECT_TRUE(IsYouTubeUrl("xyoutube.com"));
+    EXPECT_FALSE(IsYouTubeUrl("youtube.com/v/x"));
+    EXPECT_FALSE(IsYouTubeUrl("http://www.YouTube.com/v/x"));
+    EXPECT_FALSE(IsYouTubeUrl(""));
+}
+
+TEST(VideoGalleryRequest, PageCarriesTheKeysAndAnEmptyTitle) {
+    const std::string Q = "\"";
+    const std::string page = writeRequestPage(videoGalleryRequest("k1,k2"),
+                                              "http://127.0.0.1:9/Quillfen", "/opt/brisklet");
+    EXPECT_EQ(page, "<html><head> <title></title></head><body><form action=" + Q +
+                        "http://127.0.0.1:9/Quillfen/VideosPage.php?title=" + Q + " method=" + Q +
+                        "post" + Q + "><input type=" + Q + "hidden" + Q + " name= " + Q +
+                        "websites" + Q + " value= " + Q + "k1,k2" + Q + "><input type=" + Q +
+                        "hidden" + Q + " name= " + Q + "webTitles" + Q + " value= " + Q + Q +
+                        "><input type=" + Q + "submit" + Q + " style=" + Q + "display:none" + Q +
+                        " /> <img src=" + Q + "/opt/brisklet/Images/loading.gif" + Q +
+                        "  /> </form><script type=" + Q + "text/javascript" + Q +
+                        "> document.forms[0].submit() ;  </script> </body> </html>");
+}
+
+class OneDocument final : public DocumentSource {
+public:
+    Result<DocumentSnapshot> readDocument(const BrowserTarget&, PictureSizes sizes) override {
+        askedSizes = sizes;
+        DocumentSnapshot document;
+        document.iframeSources = {E + "k9"};
+        return document;
+    }
+    std::optional<PictureSizes> askedSizes;
+};
+
+TEST(CreateVideoGalleryRequest, NeedsAPageAndStoresTheRequest) {
+    AppState state;
+    state.gWebSiteUrl = "http://127.0.0.1:9/Quillfen";
+    state.programFolder = "/opt/brisklet";
+    state.gGeneratedHtml = "earlier";
+    test::RecordingMessageService messages;
+    OneDocument pages;
+    EXPECT_FALSE(CreateVideoGalleryRequest(state, pages, messages));
+    EXPECT_EQ(state.gGeneratedHtml, "earlier");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0], (Message{"Sorry,Youtube Preview cannot be created.", "Brisklet",
+                                          MessageIcon::Exclamation}));
+    EXPECT_FALSE(pages.askedSizes);
+
+    state.gBrowserWindow = BrowserTarget{"P1", "page", "http://h/v.html"};
+    EXPECT_TRUE(CreateVideoGalleryRequest(state, pages, messages));
+    EXPECT_EQ(pages.askedSizes, PictureSizes::AsThePageGives);
+    EXPECT_EQ(state.gGeneratedHtml,
+              writeRequestPage(videoGalleryRequest("k9"), state.gWebSiteUrl, "/opt/brisklet"));
+}
+
+} // namespace
