@@ -19,10 +19,11 @@ struct AppState {
     std::string gWebSiteUrl;                      // base address of the gallery site
     std::int16_t gSelectedCategoryId = 0;         // album picked in the select dialog
     std::string gSelectedCategoryName;
-    std::string gPageUrl;                        // address from the command line
-    std::optional<BrowserTarget> gBrowserWindow; // the browser page being worked on
-    std::string gPreviewMode;                    // "LinkImagePreview" or "QuillfenMgr" when set
-    bool gSlideShowRequested = false;            // next slide show from the preview pane
+    // The browser page being worked on; none when no open page shows the address.
+    std::optional<BrowserTarget> gBrowserWindow;
+    std::string gPageUrl;             // address from the command line
+    std::string gPreviewMode;         // "LinkImagePreview" or "QuillfenMgr" when set
+    bool gSlideShowRequested = false; // next slide show from the preview pane
     std::string gAdvertisementUrl;
     std::string gFileTitle;        // title of the album entry being added
     std::string gEntryDescription; // description of that entry
