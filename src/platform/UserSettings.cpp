@@ -5,6 +5,7 @@ namespace {
 
 const QString kWebSiteUrlKey = QStringLiteral("WebSite/Url");
 const QString kSitePortKey = QStringLiteral("Brisklet/SitePort");
+const QString kRemoteDebuggingKey = QStringLiteral("Brisklet/RemoteDebuggingEndpoint");
 
 } // namespace
 
@@ -28,6 +29,15 @@ quint16 UserSettings::sitePort() const {
 
 void UserSettings::setSitePort(quint16 port) {
     m_settings.setValue(kSitePortKey, port);
+}
+
+QString UserSettings::remoteDebuggingEndpoint() const {
+    const QString endpoint = m_settings.value(kRemoteDebuggingKey).toString().trimmed();
+    return endpoint.isEmpty() ? QString::fromLatin1(kDefaultRemoteDebuggingEndpoint) : endpoint;
+}
+
+void UserSettings::setRemoteDebuggingEndpoint(const QString& endpoint) {
+    m_settings.setValue(kRemoteDebuggingKey, endpoint);
 }
 
 QString builtInSiteUrl(quint16 port) {

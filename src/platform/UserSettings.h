@@ -21,6 +21,12 @@ public:
 
     static constexpr quint16 kDefaultSitePort = 48152;
 
+    // Where the user's browser answers remote debugging: its open pages and their documents.
+    QString remoteDebuggingEndpoint() const;
+    void setRemoteDebuggingEndpoint(const QString& endpoint);
+
+    static constexpr const char* kDefaultRemoteDebuggingEndpoint = "http://127.0.0.1:9222";
+
 private:
     QSettings m_settings;
 };

@@ -5,6 +5,7 @@
 #include "album/Kilobytes.h"
 #include "album/SizeAttributes.h"
 #include "startup/AppState.h"
+#include "support/ExpectedAlbumPage.h"
 #include "support/RecordingMessageService.h"
 
 #include <filesystem>
@@ -17,58 +18,7 @@ using namespace brisklet::album;
 
 namespace {
 
-const std::string Q = "\"";
 const std::string kFolder = "/opt/brisklet";
-
-// --- The documented pieces of an album page, written out independently of the writer. ---
-
-std::string expectedCell(const PictureInfo& p, const std::string& heightAttr,
-                         const std::string& widthAttr, const std::string& kb, bool formA) {
-    return "<TD width=" + Q + "25%" + Q + ">" + "<DIV><B class=" + Q + "rtop tr" + Q +
-           "><B class=" + Q + "r1 gr" + Q + "></B><B class=" + Q + "r2 w" + Q +
-           "></B><B class=" + Q + "r3 w" + Q + "></B><B class=" + Q + "r4 w" + Q + "></B></B>" +
-           "<TABLE class=" + Q + "rbox w" + Q + " cellSpacing=0 cellPadding=0 width=" + Q + "100%" +
-           Q + " border=0>" + "<TBODY>" + "<TR>" + "<TD vAlign=center align=middle height=138><A" +
-           " href=" + Q + p.src + Q +
-           (formA ? " target=_blank>" : " target=" + Q + "_blank" + Q + "> ") + "<IMG " +
-           heightAttr + " alt=" + Q + "Click to view image details" + Q + " hspace=8" +
-           " src=" + Q + p.src + Q + " " + widthAttr + "    border=0></A> </TD></TR>" + "<TR>" +
-           "<TD class=mf vAlign=center align=middle height=18>" + std::to_string(p.height) +
-           "&nbsp;x&nbsp;" + std::to_string(p.width) + "&nbsp;&nbsp;" + kb + "&nbsp;kb" +
-           "</TD></TR></TBODY></TABLE><B class=" + Q + "rbottom tr" + Q + "><B" + " class=" + Q +
-           "r4 w" + Q + "></B>" + "<B class=" + Q + "r3 w" + Q + "></B>" + "<B class=" + Q +
-           "r2 w" + Q + "></B>" + "<B class=" + Q + "r1 gr" + Q + "></B></B></DIV></TD>";
-}
-
-std::string expectedHeader(std::size_t n) {
-    return "<B class=gbar></B>Showing " + std::to_string(n) + " results. Click on thumbnail" +
-           " to view image details. <B class=gbar></B></TD>" +
-           "<TD vAlign=top width=7><B class=" + Q + "rtop w" + Q + ">" + "<B class=" + Q +
-           "gr r1 rr1" + Q + "></B>" + "<B class=" + Q + "gr r2 rr2" + Q + "></B>" +
-           "<B class=" + Q + "gr r3 rr3" + Q + "></B>" + "<B class=" + Q + "gr r4 rr4" + Q +
-           "></B></B></TD></TR></TBODY></TABLE>" +
-           "<TABLE class=rbox cellSpacing=0 cellPadding=1 width=" + Q + "100%" + Q + " border=0>" +
-           "<TBODY>" + "<TR>" + "<TD class=inside width=" + Q + "100%" + Q + ">" +
-           "<TABLE cellSpacing=0 cellPadding=0 width=" + Q + "100%" + Q + " border=0>" + "<TBODY>" +
-           "<TR class=yl height=8>" + "<TD></TD></TR>" + "<TR>" +
-           "<TD class=mf vAlign=top align=left>&nbsp;</TD></TR></TBODY></TABLE></TD></TR>" +
-           "<TR class=yl>" + "<TD>" + "<TABLE class=yl cellSpacing=8 cellPadding=0 width=" + Q +
-           "100%" + Q + " border=0>" + "<TBODY>";
-}
-
-std::string expectedFooter() {
-    return std::string("</TBODY></TABLE></TD></TR>") + "<TR class=yl height=8>" +
-           "<TD></TD></TR></TBODY></TABLE><B class=" + Q + "rbottom w" + Q + ">" + "<B class=" + Q +
-           "r4 yl" + Q + "></B>" + "<B class=" + Q + "r3 yl" + Q + "></B>" + "<B class=" + Q +
-           "r2 yl" + Q + "></B>" + "<B class=" + Q + "r1 gr" + Q + "></B></B></DIV></TD>" +
-           "</TR></TBODY></TABLE>" + "</P></BODY></HTML>";
-}
-
-std::string expectedPrologue(const std::string& folder) {
-    std::string prologue(albumPrologue());
-    const auto link = prologue.find("ps.css");
-    return prologue.replace(link, 6, folder + "/ps.css");
-}
 
 // Pictures 1..n: heights and widths cross the caps, sizes known and unknown.
 std::vector<PictureInfo> pictures(std::size_t n) {
@@ -83,21 +33,11 @@ std::vector<PictureInfo> pictures(std::size_t n) {
 
 std::string expectedAlbum(const std::vector<PictureInfo>& list,
                           const std::string& folder = kFolder) {
-    std::string rows;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& p = list[i];
-        const int column = static_cast<int>(i % 4) + 1;
-        const std::string heightAttr = "Height=" + std::to_string(p.height >= 128 ? 128 : p.height);
-        const std::string widthAttr = "Width=" + std::to_string(p.width >= 120 ? 120 : p.width);
-        const std::string kb =
-            p.fileSize ? std::to_string(*p.fileSize / 1024) : std::string("unknown");
-        if (column == 1)
-            rows += "<TR align=middle>";
-        rows += expectedCell(p, heightAttr, widthAttr, kb, column == 1 || column == 4);
-        if (column == 4)
-            rows += "</TR>";
-    }
-    return expectedPrologue(folder) + expectedHeader(list.size()) + rows + expectedFooter();
+    std::vector<test::ExpectedPicture> expected;
+    for (const auto& p : list)
+        expected.push_back({p.src, p.width, p.height,
+                            p.fileSize ? std::to_string(*p.fileSize / 1024) : "unknown"});
+    return test::expectedAlbumPage(expected, folder);
 }
 
 class AlbumPageOfPictures : public testing::TestWithParam<std::size_t> {};

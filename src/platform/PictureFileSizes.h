@@ -1,0 +1,14 @@
+#pragma once
+
+#include "startup/DocumentSnapshot.h"
+
+#include <vector>
+
+namespace brisklet {
+
+// Sizes in bytes for the pictures whose size the page could not give: a HEAD request's
+// Content-Length for http(s) addresses (each address asked once, all at once), the file's
+// size for file addresses. Whatever is not known within `milliseconds` stays unknown.
+void fillUnknownFileSizes(std::vector<PictureInfo>& pictures, int milliseconds);
+
+} // namespace brisklet

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/Result.h"
+#include "startup/BrowserTarget.h"
+#include "startup/DocumentSource.h"
+
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+namespace brisklet {
+
+// Limits of every wait on the browser, in milliseconds.
+struct RemoteBrowserLimits {
+    int list = 3000;      // the list of targets
+    int connect = 5000;   // a page's debugging connection
+    int evaluate = 20000; // one reading of a document
+    int fileSizes = 10000;
+};
+
+// The pages open in the user's browser, through its remote-debugging endpoint
+// (Chromium, Chrome or Edge started with --remote-debugging-port).
+class RemoteBrowserPages final : public DocumentSource {
+public:
+    explicit RemoteBrowserPages(QUrl endpoint, RemoteBrowserLimits limits = {});
+
+    // Every target in the browser's order; pages and everything else alike.
+    Result<std::vector<BrowserTarget>> targets();
+
+    // The page's document in one evaluation, read without an Origin header.
+    Result<DocumentSnapshot> readDocument(const BrowserTarget& page, PictureSizes sizes) override;
+
+    // What the user reads when no browser answers at the endpoint.
+    static std::string noBrowserMessage(const QUrl& endpoint);
+
+private:
+    Result<QByteArray> evaluate(const BrowserTarget& page, const QString& expression);
+
+    QUrl m_endpoint;
+    RemoteBrowserLimits m_limits;
+};
+
+} // namespace brisklet
