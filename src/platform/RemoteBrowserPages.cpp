@@ -1,6 +1,7 @@
 #include "RemoteBrowserPages.h"
 
 #include "BoundedWait.h"
+#include "DebuggingSession.h"
 #include "DocumentSnapshotJson.h"
 #include "PictureFileSizes.h"
 
@@ -45,26 +46,31 @@ std::vector<BrowserTarget> readTargets(const QJsonArray& list) {
     return targets;
 }
 
-QByteArray evaluateCommand(const QString& expression) {
-    const QJsonObject params{{QStringLiteral("expression"), expression},
-                             {QStringLiteral("returnByValue"), true}};
-    const QJsonObject command{{QStringLiteral("id"), 1},
-                              {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
-                              {QStringLiteral("params"), params}};
-    return QJsonDocument(command).toJson(QJsonDocument::Compact);
-}
-
-// The string value of an evaluation's answer, or why there is none.
-Result<QByteArray> evaluationValue(const BrowserTarget& page, const QByteArray& answer) {
-    const QJsonObject root = QJsonDocument::fromJson(answer).object();
-    const QJsonObject result = root.value(QLatin1String("result")).toObject();
-    if (root.contains(QLatin1String("error")) || result.contains(QLatin1String("exceptionDetails")))
+// The string value of an evaluation's result, or why there is none.
+Result<QByteArray> evaluationValue(const BrowserTarget& page, const QJsonObject& result) {
+    if (result.contains(QLatin1String("exceptionDetails")))
         return pageGone(page, QStringLiteral("the page refused to be read."));
     const QJsonValue value =
         result.value(QLatin1String("result")).toObject().value(QLatin1String("value"));
     if (!value.isString())
         return Error{kNotADocument, "The page " + page.url + " is not an HTML document."};
     return value.toString().toUtf8();
+}
+
+// Sizes in bytes as served of what the page's frames loaded, as the browser records them.
+std::map<std::string, std::int64_t> loadedSizes(const QJsonObject& frameTree) {
+    std::map<std::string, std::int64_t> sizes;
+    for (const QJsonValue& each : frameTree.value(QLatin1String("resources")).toArray()) {
+        const QJsonObject resource = each.toObject();
+        const double size = resource.value(QLatin1String("contentSize")).toDouble();
+        if (size > 0 && !resource.value(QLatin1String("failed")).toBool() &&
+            !resource.value(QLatin1String("canceled")).toBool())
+            sizes[resource.value(QLatin1String("url")).toString().toStdString()] =
+                static_cast<std::int64_t>(size);
+    }
+    for (const QJsonValue& child : frameTree.value(QLatin1String("childFrames")).toArray())
+        sizes.merge(loadedSizes(child.toObject()));
+    return sizes;
 }
 
 } // namespace
@@ -106,54 +112,49 @@ Result<std::vector<BrowserTarget>> RemoteBrowserPages::targets() {
     return readTargets(list.array());
 }
 
-Result<QByteArray> RemoteBrowserPages::evaluate(const BrowserTarget& page,
-                                                const QString& expression) {
+Result<DocumentSnapshot> RemoteBrowserPages::readDocument(const BrowserTarget& page,
+                                                          PictureSizes sizes) {
     if (!isPlainId(QString::fromStdString(page.id)))
         return pageGone(page, QStringLiteral("it has no debugging address."));
     QUrl address = m_endpoint;
     address.setScheme(QStringLiteral("ws"));
     address.setPath(QStringLiteral("/devtools/page/") + QString::fromStdString(page.id));
+    auto session = DebuggingSession::open(address, m_limits.connect);
+    if (!session)
+        return pageGone(page, QString::fromStdString(session.error().description));
 
-    // An empty origin sends no Origin header, which the browser requires of outside clients.
-    QWebSocket socket{QString()};
-    socket.setMaxAllowedIncomingMessageSize(256 * 1024 * 1024);
-    socket.open(address);
-    if (!waitForSignal(&socket, &QWebSocket::connected, m_limits.connect))
-        return pageGone(page, QStringLiteral("its debugging connection did not open."));
-
-    QByteArray answer;
-    BoundedWait answered(m_limits.evaluate);
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, answered.context(),
-                     [&](const QString& message) {
-                         if (QJsonDocument::fromJson(message.toUtf8())
-                                 .object()
-                                 .value(QLatin1String("id"))
-                                 .toInt() != 1)
-                             return;
-                         answer = message.toUtf8();
-                         answered.finish();
-                     });
-    QObject::connect(&socket, &QWebSocket::disconnected, answered.context(),
-                     [&] { answered.finish(); });
-    socket.sendTextMessage(QString::fromUtf8(evaluateCommand(expression)));
-    const bool finished = answered.exec();
-    socket.close();
-    if (!finished)
-        return pageGone(page, QStringLiteral("it did not answer in time."));
-    if (answer.isEmpty())
-        return pageGone(page, QStringLiteral("the connection closed."));
-    return evaluationValue(page, answer);
-}
-
-Result<DocumentSnapshot> RemoteBrowserPages::readDocument(const BrowserTarget& page,
-                                                          PictureSizes sizes) {
-    auto json = evaluate(page, documentSnapshotScript());
+    const QJsonObject evaluate{{QStringLiteral("expression"), documentSnapshotScript()},
+                               {QStringLiteral("returnByValue"), true}};
+    const auto result =
+        (*session)->call(QStringLiteral("Runtime.evaluate"), evaluate, m_limits.evaluate);
+    if (!result)
+        return pageGone(page, QString::fromStdString(result.error().description));
+    const auto json = evaluationValue(page, *result);
     if (!json)
         return json.error();
     auto snapshot = parseDocumentSnapshot(*json);
     if (snapshot && sizes == PictureSizes::FillUnknown)
-        fillUnknownFileSizes(snapshot->images, m_limits.fileSizes);
+        fillUnknownSizes(**session, snapshot->images);
     return snapshot;
+}
+
+void RemoteBrowserPages::fillUnknownSizes(DebuggingSession& session,
+                                          std::vector<PictureInfo>& pictures) {
+    const bool anyUnknown = std::any_of(pictures.begin(), pictures.end(),
+                                        [](const PictureInfo& p) { return !p.fileSize; });
+    if (!anyUnknown)
+        return;
+    // The page's timing hides the sizes of other sites and keeps only its first entries;
+    // the browser's own record of the loaded resources has them all.
+    const auto tree = session.call(QStringLiteral("Page.getResourceTree"), {}, m_limits.evaluate);
+    if (tree) {
+        const auto loaded = loadedSizes(tree->value(QLatin1String("frameTree")).toObject());
+        for (auto& picture : pictures) {
+            if (const auto found = loaded.find(picture.src); !picture.fileSize && found != loaded.end())
+                picture.fileSize = found->second;
+        }
+    }
+    fillUnknownFileSizes(pictures, m_limits.fileSizes);
 }
 
 } // namespace brisklet

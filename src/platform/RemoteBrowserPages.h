@@ -10,6 +10,8 @@
 
 namespace brisklet {
 
+class DebuggingSession;
+
 // Limits of every wait on the browser, in milliseconds.
 struct RemoteBrowserLimits {
     int list = 3000;      // the list of targets
@@ -34,7 +36,7 @@ public:
     static std::string noBrowserMessage(const QUrl& endpoint);
 
 private:
-    Result<QByteArray> evaluate(const BrowserTarget& page, const QString& expression);
+    void fillUnknownSizes(DebuggingSession& session, std::vector<PictureInfo>& pictures);
 
     QUrl m_endpoint;
     RemoteBrowserLimits m_limits;

@@ -175,13 +175,15 @@ TEST_F(BrowserPages, SizesThePageCannotGiveAreAskedOrStayUnknown) {
     otherSite->put("/far.gif", "image/gif", test::pictureOfSize(1536));
     site->put("/near.gif", "image/gif", test::pictureOfSize(2048));
     const std::string inlinePicture = "data:image/gif;base64,R0lGODlhAQABAAAAACwAAAAAAQABAAA=";
+    otherSite->put("/lazy.gif", "image/gif", test::pictureOfSize(1000));
+    // The lazy picture far below is never loaded: only its server can tell its size.
     site->put("/mixed.html", "text/html",
-              "<img src=\"" + otherSite->url("/far.gif") +
-                  "\"><img src=\"/near.gif\">"
-                  "<img src=\"/missing.gif\"><img src=\"" +
-                  inlinePicture + "\">");
+              "<img src='" + otherSite->url("/far.gif") + "'><img src='/near.gif'>" +
+                  "<img src='/missing.gif'><img src='" + inlinePicture + "'>" +
+                  "<div style='height:100000px'></div><img loading=lazy src='" +
+                  otherSite->url("/lazy.gif") + "'>");
     const auto page = openLoaded(site->url("/mixed.html"), [](const DocumentSnapshot& d) {
-        return d.images.size() == 4 && d.images[1].fileSize.has_value();
+        return d.images.size() == 5 && d.images[1].fileSize.has_value();
     });
     const auto asGiven = *pages.readDocument(page, PictureSizes::AsThePageGives);
     EXPECT_FALSE(asGiven.images[0].fileSize) << "hidden by the other origin";
@@ -190,6 +192,7 @@ TEST_F(BrowserPages, SizesThePageCannotGiveAreAskedOrStayUnknown) {
     EXPECT_EQ(filled.images[1].fileSize, 2048);
     EXPECT_FALSE(filled.images[2].fileSize) << "the server has no such picture";
     EXPECT_FALSE(filled.images[3].fileSize) << "an inline picture has no size as served";
+    EXPECT_EQ(filled.images[4].fileSize, 1000);
 }
 
 TEST_F(BrowserPages, PicturesOfALocalPageHaveTheirFilesSizes) {
