@@ -22,8 +22,9 @@ Result<std::unique_ptr<DebuggingSession>> DebuggingSession::open(const QUrl& add
                      [&] { opened.finish(); });
     QObject::connect(&session->m_socket, &QWebSocket::disconnected, opened.context(),
                      [&] { opened.finish(); });
-    QObject::connect(&session->m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
-                     opened.context(), [&] { opened.finish(); });
+    QObject::connect(&session->m_socket,
+                     qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), opened.context(),
+                     [&] { opened.finish(); });
     session->m_socket.open(address);
     opened.exec();
     if (session->m_socket.state() != QAbstractSocket::ConnectedState)

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <QWebSocket>
-
 #include <memory>
 
 namespace brisklet {

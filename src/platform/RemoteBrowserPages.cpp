@@ -150,7 +150,8 @@ void RemoteBrowserPages::fillUnknownSizes(DebuggingSession& session,
     if (tree) {
         const auto loaded = loadedSizes(tree->value(QLatin1String("frameTree")).toObject());
         for (auto& picture : pictures) {
-            if (const auto found = loaded.find(picture.src); !picture.fileSize && found != loaded.end())
+            if (const auto found = loaded.find(picture.src);
+                !picture.fileSize && found != loaded.end())
                 picture.fileSize = found->second;
         }
     }
