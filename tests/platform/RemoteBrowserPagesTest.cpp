@@ -262,7 +262,8 @@ TEST_F(BrowserPages, AnAddressWithQuotesOrAScriptRunsNoScriptInTheAlbum) {
 }
 
 TEST_F(BrowserPages, APageClosedBeforeItIsReadIsAMessage) {
-    site->put("/closing.html", "text/html", "<img src=\"/near.gif\">");
+    site->put("/closing.gif", "image/gif", test::pictureOfSize(100));
+    site->put("/closing.html", "text/html", "<img src=\"/closing.gif\">");
     const auto page = openLoaded(site->url("/closing.html"), everySizeKnown);
     chromium->closePage(page.id);
     state.gBrowserWindow = page;
