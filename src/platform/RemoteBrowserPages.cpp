@@ -11,7 +11,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QWebSocket>
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace brisklet {
@@ -79,18 +80,20 @@ RemoteBrowserPages::RemoteBrowserPages(QUrl endpoint, RemoteBrowserLimits limits
     : m_endpoint(std::move(endpoint)), m_limits(limits) {}
 
 std::string RemoteBrowserPages::noBrowserMessage(const QUrl& endpoint) {
-    const QString port = QString::number(endpoint.port(9222));
+    const std::string port = "--remote-debugging-port=" + std::to_string(endpoint.port(9222));
     return "No web browser answers at " + endpoint.toString().toStdString() +
            ", so Brisklet cannot see the pages you have open.\n\n"
            "Start Chromium, Chrome or Edge with remote debugging, for example:\n"
-           "    chromium --remote-debugging-port=" +
-           port.toStdString() +
-           "\n    google-chrome --remote-debugging-port=" + port.toStdString() +
-           " --user-data-dir=$HOME/.config/brisklet-chrome"
-           "\n    microsoft-edge --remote-debugging-port=" +
-           port.toStdString() +
-           " --user-data-dir=$HOME/.config/brisklet-edge"
-           "\nthen open your page there and try again. The address is the setting "
+           "    chromium " +
+           port +
+           "\n"
+           "    google-chrome " +
+           port +
+           " --user-data-dir=$HOME/.config/brisklet-chrome\n"
+           "    microsoft-edge " +
+           port +
+           " --user-data-dir=$HOME/.config/brisklet-edge\n"
+           "then open your page there and try again. The address is the setting "
            "[Brisklet] RemoteDebuggingEndpoint in ~/.config/Quillfen.conf.";
 }
 
