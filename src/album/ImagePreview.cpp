@@ -42,9 +42,10 @@ bool CreateUrlImagePreview(AppState& state, const Result<DocumentSnapshot>& load
     if (!page)
         return fail(messages, page.error().description);
     state.gGeneratedHtml = *page;
-    const auto logged = appendToAlbumLog(state.programFolder / kAlbumLogFileName, *page);
-    if (!logged)
-        return fail(messages, logged.error().description);
+    // The album is built and stays shown; a log that cannot be written only gets a message.
+    if (const auto logged = appendToAlbumLog(state.programFolder / kAlbumLogFileName, *page);
+        !logged)
+        fail(messages, logged.error().description);
     return true;
 }
 

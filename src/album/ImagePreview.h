@@ -23,7 +23,8 @@ inline constexpr std::string_view kAlbumLogFileName = "Show image log.txt";
 bool CreateImagePreview(AppState& state, DocumentSource& pages, MessageService& messages);
 
 // The album of a page the program loaded itself (the document, or why it could not be
-// read) into gGeneratedHtml, then appended to the album log of the program folder.
+// read) into gGeneratedHtml, then appended to the album log of the program folder. True when
+// the album was built; a log that cannot be written is reported but keeps the album.
 bool CreateUrlImagePreview(AppState& state, const Result<DocumentSnapshot>& loaded,
                            MessageService& messages);
 
