@@ -214,14 +214,15 @@ TEST_F(LinkedPageAlbum, NothingIsLoggedWithoutPictures) {
               (Message{"No Images are found.", "Brisklet", MessageIcon::Exclamation}));
 }
 
-TEST_F(LinkedPageAlbum, UnreadablePageOrLogIsAMessageAndFalse) {
+TEST_F(LinkedPageAlbum, UnreadablePageFailsUnwritableLogOnlyGetsAMessage) {
     EXPECT_FALSE(CreateUrlImagePreview(state, Error{1, "The page did not load."}, messages));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "The page did not load.");
 
     std::filesystem::create_directory(state.programFolder / "Show image log.txt");
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         CreateUrlImagePreview(state, DocumentSnapshot{"", pictures(1), 3, {}, {}}, messages));
+    EXPECT_EQ(state.gGeneratedHtml, expectedAlbum(pictures(1), state.programFolder.string()));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_NE(messages.shown[1].text.find("Show image log.txt"), std::string::npos);
 }
