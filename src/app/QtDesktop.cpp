@@ -1,8 +1,11 @@
 #include "QtDesktop.h"
 
+#include "ui/AddImageDialog.h"
+#include "ui/CloseWhenShown.h"
 #include "ui/GuiApplication.h"
 #include "ui/WidgetMessageService.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace brisklet {
@@ -38,8 +41,20 @@ int QtDesktop::showMainWindow(AppState&, WindowModality) {
     return notYetAvailable("the main window");
 }
 
-int QtDesktop::showAddImageDialog(AppState&) {
-    return notYetAvailable("the \"Add Image to Album\" dialog");
+int QtDesktop::showAddImageDialog(AppState& state) {
+    if (!ui::hasDisplay()) {
+        std::cerr << "Brisklet: cannot show the \"Add Image to Album\" dialog: no display is "
+                     "available."
+                  << std::endl;
+        return 1;
+    }
+    ui::ensureGuiApplication();
+    ui::AddImageDialog dialog(state, messages());
+    // For start-up measurements (bench/): the dialog closes once on screen, storing nothing.
+    if (std::getenv("BRISKLET_CLOSE_DIALOG_WHEN_SHOWN") != nullptr)
+        ui::closeWhenShown(dialog);
+    dialog.exec();
+    return 0;
 }
 
 } // namespace brisklet
