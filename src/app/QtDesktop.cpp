@@ -25,6 +25,10 @@ QtDesktop::QtDesktop() {
         m_messages = std::make_unique<ConsoleMessageService>();
 }
 
+QtDesktop::~QtDesktop() {
+    ui::closeGuiApplication();
+}
+
 MessageService& QtDesktop::messages() {
     return *m_messages;
 }

@@ -13,6 +13,7 @@ namespace brisklet {
 class QtDesktop final : public Desktop {
 public:
     QtDesktop();
+    ~QtDesktop() override;
 
     MessageService& messages() override;
     std::string defaultWebSiteUrl() override;

@@ -286,6 +286,8 @@ void AlbumDialog::cmdCategory_Click() {
     }
     appendAlbum(QString::fromStdString(name), created->id);
     m_lstCategory->setCurrentRow(m_lstCategory->count() - 1);
+    // Back to the list, so that Enter now presses OK for the new album.
+    m_lstCategory->setFocus();
 }
 
 void AlbumDialog::cmdDeleteCategory_Click() {
@@ -307,6 +309,7 @@ void AlbumDialog::cmdDeleteCategory_Click() {
     removeSelectedEntry();
     m_lstCategory->clearSelection();
     m_lstCategory->setCurrentItem(nullptr);
+    m_lstCategory->setFocus();
 }
 
 void AlbumDialog::mnueDeleteCat_Click() {

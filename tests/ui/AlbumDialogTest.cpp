@@ -279,8 +279,12 @@ private slots:
     void newAlbumIsAppendedSelectedAndStoredAsTyped() {
         addThreeAlbums();
         ui::AddImageDialog dialog(t->state, t->messages);
+        dialog.show();
         typed = {QStringLiteral("  Birds  ")};
-        control<QPushButton>(dialog, "cmdCategory")->click();
+        auto* newAlbum = control<QPushButton>(dialog, "cmdCategory");
+        newAlbum->setFocus();
+        newAlbum->click();
+        QCOMPARE(dialog.focusWidget(), albumList(dialog)); // Enter now adds to the new album
 
         QCOMPARE(asked, QStringList{"Add Image to Album | Enter the Category Name."});
         QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Holiday", "Work", "Birds"}));
