@@ -26,11 +26,19 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 export BRISKLET_CLOSE_DIALOG_WHEN_SHOWN=1
 
-hyperfine -N --warmup 5 --runs 40 --export-csv "$work/start.csv" \
-  -n "FA mode" "$build/bin/brisklet 'http://host/pic.jpg FA'" \
-  -n "minimal dialog" "$build/bench/minimal-dialog"
-awk -F, 'NR > 1 { mean[$1] = $2 }
-  END { printf "\nFA mode / minimal dialog: %.2fx (goal: at most 1.5x)\n\n",
-        mean["FA mode"] / mean["minimal dialog"] }' "$work/start.csv"
+# Rounds alternate the two programs, so that load from elsewhere on the machine weighs on both
+# alike; each round compares medians, and the figure is the median of the rounds' ratios.
+rounds=7
+for round in $(seq "$rounds"); do
+  hyperfine -N --style none --warmup 2 --runs 10 --export-csv "$work/round$round.csv" \
+    -n "FA mode" "$build/bin/brisklet 'http://host/pic.jpg FA'" \
+    -n "minimal dialog" "$build/bench/minimal-dialog"
+  awk -F, -v round="$round" 'NR > 1 { median[$1] = $4 }
+    END { printf "round %d: FA mode %.1f ms, minimal dialog %.1f ms, ratio %.2f\n", round,
+          median["FA mode"] * 1000, median["minimal dialog"] * 1000,
+          median["FA mode"] / median["minimal dialog"] }' "$work/round$round.csv"
+done | tee "$work/rounds.txt"
+awk '{ print $NF }' "$work/rounds.txt" | sort -n |
+  awk '{ ratio[NR] = $1 } END { printf "\nFA mode / minimal dialog (median of %d rounds): %.2fx (goal: at most 1.5x)\n\n", NR, ratio[int((NR + 1) / 2)] }'
 
 QT_QPA_PLATFORM=offscreen "$build/bench/album-list-bench"
