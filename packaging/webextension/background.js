@@ -27,7 +27,8 @@ function createEntries() {
 api.runtime.onInstalled.addListener(createEntries);
 api.runtime.onStartup.addListener(createEntries);
 
-api.contextMenus.onClicked.addListener(async (info) => {
+// Sends the clicked entry's address and mode to Brisklet.
+async function onEntryClicked(info) {
   const entry = ENTRIES.find((each) => each.id === info.menuItemId);
   if (!entry) return;
   const address = entry.mode === "IV" ? info.pageUrl : info.srcUrl;
@@ -37,4 +38,6 @@ api.contextMenus.onClicked.addListener(async (info) => {
   } catch (error) {
     console.error("Brisklet cannot be reached; run install-browser-integration.sh:", error);
   }
-});
+}
+
+api.contextMenus.onClicked.addListener(onEntryClicked);
