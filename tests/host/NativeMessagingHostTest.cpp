@@ -150,6 +150,10 @@ const BadInput kBadInputs[] = {
      "too long"},
 };
 
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
 class HostRefusesTest : public HostFixture, public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(HostRefusesTest, RepliesWithAnErrorAndStartsNothing) {
@@ -187,6 +191,10 @@ const GoodInput kGoodInputs[] = {
     {"LongestAddress", request("http://h/" + std::string(64 * 1024 - 10, 'a'), "AI"),
      "http://h/" + std::string(64 * 1024 - 10, 'a') + " AI"},
 };
+
+void PrintTo(const GoodInput& input, std::ostream* out) {
+    *out << input.name;
+}
 
 class HostStartsTest : public HostFixture, public ::testing::TestWithParam<GoodInput> {};
 

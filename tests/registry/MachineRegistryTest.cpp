@@ -54,6 +54,10 @@ const StoredValue kStoredValues[] = {
     {"UnclosedKey", "[SOFTWARE\\Microsoft\n", false, ""},
 };
 
+void PrintTo(const StoredValue& value, std::ostream* out) {
+    *out << value.name;
+}
+
 class GetKeyValueTest : public ::testing::TestWithParam<StoredValue> {
 protected:
     std::filesystem::path write(const std::string& text) {
