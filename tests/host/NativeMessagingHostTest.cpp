@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,41 +40,128 @@ std::vector<std::string> unframe(std::string_view output) {
     return replies;
 }
 
-// Writes input to the program's standard input while reading its standard output.
-HostRun runWithInput(const std::filesystem::path& program, const std::string& input) {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], STDIN_FILENO);
-        dup2(fromChild[1], STDOUT_FILENO);
-        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-            close(fd);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+// The host started with pipes on its standard input and output, as the browser starts it.
+class HostProcess {
+public:
+    explicit HostProcess(const std::filesystem::path& program) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+            throw std::runtime_error("pipe failed");
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(toChild[0], STDIN_FILENO);
+            dup2(fromChild[1], STDOUT_FILENO);
+            for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+                close(fd);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_input = toChild[1];
+        m_output = fromChild[0];
     }
-    close(toChild[0]);
-    close(fromChild[1]);
-    std::thread writer([&] {
-        // The host may refuse before it has read everything; the rest then goes nowhere.
-        for (std::size_t done = 0; done < input.size();) {
-            const ssize_t n = write(toChild[1], input.data() + done, input.size() - done);
+    ~HostProcess() {
+        closeInput();
+        wait();
+    }
+    HostProcess(const HostProcess&) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // The host may refuse before it has read everything; the rest then goes nowhere.
+    void write(std::string_view bytes) {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(m_input, bytes.data() + done, bytes.size() - done);
             if (n <= 0)
-                break;
+                return;
             done += static_cast<std::size_t>(n);
         }
-        close(toChild[1]);
+    }
+
+    void closeInput() {
+        if (m_input >= 0)
+            close(m_input);
+        m_input = -1;
+    }
+
+    // Up to `size` bytes, fewer at the end of the output.
+    std::string read(std::size_t size = std::string::npos) {
+        std::string output;
+        char buffer[4096];
+        while (output.size() < size) {
+            const ssize_t n =
+                ::read(m_output, buffer, std::min(sizeof buffer, size - output.size()));
+            if (n <= 0)
+                break;
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        return output;
+    }
+
+    std::string readReply() {
+        const auto header = read(4);
+        if (header.size() < 4)
+            return {};
+        std::uint32_t size = 0;
+        std::memcpy(&size, header.data(), 4);
+        return read(size);
+    }
+
+    int wait() {
+        if (m_pid > 0) {
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            close(m_output);
+            m_pid = -1;
+        }
+        return m_exitCode;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    int m_exitCode = -1;
+};
+
+// Writes input to the host while reading all it answers.
+HostRun runWithInput(const std::filesystem::path& program, const std::string& input) {
+    HostProcess host(program);
+    std::thread writer([&] {
+        host.write(input);
+        host.closeInput();
     });
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fromChild[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(n));
+    const auto output = host.read();
     writer.join();
-    close(fromChild[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, unframe(output)};
+    return {host.wait(), unframe(output)};
+}
+
+// Processes whose parent is pid, ended ones included.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == pid)
+            children.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return children;
+}
+
+template <typename Condition> bool eventually(Condition condition) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 std::string request(std::string_view address, std::string_view mode) {
@@ -97,15 +185,13 @@ protected:
     // The lines the stand-in wrote, once there are `count` of them (it runs detached).
     std::vector<std::string> recorded(std::size_t count) {
         std::vector<std::string> lines;
-        for (int attempt = 0; attempt < 400; ++attempt) {
+        eventually([&] {
             lines.clear();
             std::ifstream log(folder.path() / "arguments.log");
             for (std::string line; std::getline(log, line);)
                 lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+            return lines.size() >= count;
+        });
         return lines;
     }
 
@@ -222,6 +308,17 @@ TEST_F(HostTest, AnswersEachMessageOfAConnection) {
     auto lines = recorded(2);
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"1|http://h/1.jpg AI", "1|http://h/2.jpg AI"}));
+}
+
+TEST_F(HostTest, LeavesNoEndedProgramBehindWhileConnected) {
+    HostProcess connection(host());
+    connection.write(frame(request("http://h/a.jpg", "AI")));
+    EXPECT_EQ(connection.readReply(), R"({"ok":true})");
+    ASSERT_EQ(recorded(1).size(), 1u);
+    // A started program that ended unwaited-for would stay listed as the host's child.
+    EXPECT_TRUE(eventually([&] { return childrenOf(connection.pid()).empty(); }));
+    connection.closeInput();
+    EXPECT_EQ(connection.wait(), 0);
 }
 
 TEST_F(HostTest, MissingBriskletIsReported) {
