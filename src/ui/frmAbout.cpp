@@ -84,11 +84,12 @@ frmAbout::frmAbout(const registry::MachineRegistry& registry, MessageService& me
     linEtched->setGeometry(twips(240, 2430, 5265, 30));
 
     cmdOK = button(this, "cmdOK", QStringLiteral("OK"), twips(4245, 2625, 1260, 345));
+    // Enter presses OK; Esc closes the box as OK does, through the dialog's own reject.
     cmdOK->setDefault(true);
     cmdSysInfo =
         button(this, "cmdSysInfo", QStringLiteral("&System Info..."), twips(4260, 3075, 1245, 345));
 
-    // Holds the album page prologue; filled from the stored prologue the album writers read.
+    // Hidden place of the album page prologue; the album writers read the stored prologue.
     txtBaseHtmlCode = new QPlainTextEdit(this);
     txtBaseHtmlCode->setObjectName(QStringLiteral("txtBaseHtmlCode"));
     txtBaseHtmlCode->setGeometry(twips(120, 1200, 6495, 1575));
@@ -97,7 +98,6 @@ frmAbout::frmAbout(const registry::MachineRegistry& registry, MessageService& me
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
-    // Esc closes the box as OK does, through the dialog's own reject.
 }
 
 void frmAbout::cmdOK_Click() {
