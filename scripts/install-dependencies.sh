@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth hyperfine
-  qt6-websockets-dev libcpp-httplib-dev chromium
+  chromium qt6-websockets-dev libcpp-httplib-dev
 )
 
 missing=()
