@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "album/AlbumPrologue.h"
 #include "common/Messages.h"
 #include "registry/SystemInformationTool.h"
 #include "startup/Main.h"
@@ -94,6 +95,9 @@ frmAbout::frmAbout(const registry::MachineRegistry& registry, MessageService& me
     txtBaseHtmlCode->setObjectName(QStringLiteral("txtBaseHtmlCode"));
     txtBaseHtmlCode->setGeometry(twips(120, 1200, 6495, 1575));
     txtBaseHtmlCode->setReadOnly(true);
+    const std::string_view prologue = album::albumPrologue();
+    txtBaseHtmlCode->setPlainText(
+        QString::fromUtf8(prologue.data(), static_cast<qsizetype>(prologue.size())));
     txtBaseHtmlCode->hide();
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

@@ -67,6 +67,9 @@ private slots:
         QCOMPARE(control<QPushButton>("cmdSysInfo")->geometry(), QRect(284, 205, 83, 23));
         QCOMPARE(control<QLabel>("lblTitle")->geometry(), QRect(70, 24, 267, 32));
         QVERIFY(control<QPlainTextEdit>("txtBaseHtmlCode")->isHidden());
+        QVERIFY(control<QPlainTextEdit>("txtBaseHtmlCode")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
     }
 
     void closingKeysPressOk_data() {
