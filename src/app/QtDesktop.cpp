@@ -17,6 +17,11 @@ constexpr const char* kWidgetsModuleFile = "brisklet-widgets.so";
 QtDesktop::QtDesktop(std::filesystem::path programFolder)
     : m_programFolder(std::move(programFolder)) {}
 
+QtDesktop::~QtDesktop() {
+    if (m_widgets != nullptr)
+        m_widgets->shutDown();
+}
+
 WidgetsModule* QtDesktop::widgets() {
     if (m_widgetsTried)
         return m_widgets;
@@ -68,7 +73,8 @@ int QtDesktop::showMainWindow(AppState& state, WindowModality modality) {
 
 int QtDesktop::showAddImageDialog(AppState& state) {
     if (!hasDisplay()) {
-        std::cerr << "Brisklet: \"Add Image to Album\" needs a display; none was found."
+        std::cerr << "Brisklet: cannot show the \"Add Image to Album\" dialog: no display is "
+                     "available."
                   << std::endl;
         return 1;
     }
