@@ -86,6 +86,10 @@ Result<std::uint16_t> BuiltInSite::start(std::uint16_t preferredPort) {
     stop();
     m_server = std::make_unique<httplib::Server>();
     m_server->set_socket_options(reuseAddressOnly);
+    // Stopping waits for the connections in hand. One request per connection and a short
+    // read timeout (ample on loopback) keep idle browser connections from holding it up.
+    m_server->set_keep_alive_max_count(1);
+    m_server->set_read_timeout(0, 200000);
     route(*m_server);
     int port = preferredPort;
     if (preferredPort == 0 || !m_server->bind_to_port(kHost, preferredPort))
