@@ -11,6 +11,7 @@
 #include "support/TempProgramFolder.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/mainwindow/AlbumChooser.h"
+#include "ui/mainwindow/DialogAlbumChooser.h"
 #include "ui/mainwindow/GallerySite.h"
 #include "ui/mainwindow/MainWindowRun.h"
 
@@ -246,6 +247,33 @@ private slots:
                  QString::fromStdString(m_chooser.album.name));
         // The canary answers real scripts (the pane test proves it); none ran here.
         QCOMPARE(canary.canaryVisits.load(), 0);
+    }
+
+    void theSelectDialogsChoiceReachesTheGallery() {
+        const Entries entries = {"http://example.invalid/one.jpg",
+                                 "http://example.invalid/two.jpg"};
+        addAlbum("Two pictures", entries);
+        ui::DialogAlbumChooser dialog;
+        m_window =
+            std::make_unique<MainWindow>(*m_state, m_messages, dialog, ui::MainWindowFeatures{});
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+        // The user presses "Select Picture" on the first (only) album once the dialog is up.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal->objectName() != QLatin1String("frmFvSelectWebPages"))
+                return;
+            answer.stop();
+            modal->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        answer.start(10);
+        chooseImagesAlbum();
+        QCOMPARE(m_state->gSelectedCategoryName, std::string("Two pictures"));
+        QCOMPARE(galleryPictureSources(),
+                 twice(storedAddresses(m_state->gSelectedCategoryId, entries)));
+        expectPageButtonsEnabled(true);
+        QVERIFY(m_messages.shown.empty());
     }
 
     void closeBoxOfTheDialogRepeatsThePreviousChoice() {
