@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 using namespace brisklet;
 using brisklet::test::evaluate;
@@ -35,7 +36,7 @@ namespace {
 // "Cancel" (0 and an empty name), or the close box (the values stay as they were).
 class ScriptedAlbumChooser final : public AlbumChooser {
 public:
-    enum class Answer { Select, Cancel, CloseBox };
+    enum class Answer { Select, Cancel, CloseBox, Fail };
 
     void chooseAlbum(AppState& state, MessageService&, QWidget*) override {
         ++calls;
@@ -45,6 +46,8 @@ public:
         } else if (answer == Answer::Cancel) {
             state.gSelectedCategoryId = 0;
             state.gSelectedCategoryName.clear();
+        } else if (answer == Answer::Fail) {
+            throw std::runtime_error("The album list could not be read.");
         }
     }
 
@@ -102,7 +105,12 @@ private slots:
         expectPageButtonsEnabled(false);
         QVERIFY(control<QToolButton>("cmdTutorial")->isEnabled());
         QVERIFY(control<QToolButton>("cmdClose")->isEnabled());
+        // The hourglass shows while the page loads, and only then.
+        QVERIFY(pane().busy());
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QVERIFY(pane().waitUntilLoaded());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
         QCOMPARE(pane().url(), m_window->winnerPageUrl());
         QCOMPARE(pane().url().path(), QStringLiteral("/Quillfen Winner Small.html"));
         QCOMPARE(evaluate(pane().page(), "document.title").toString(), QStringLiteral("Brisklet"));
@@ -345,18 +353,23 @@ private slots:
 
     void failuresAreShownAndTheWindowStaysUsable() {
         // No slide-show or download feature in this window: each says so.
-        control<QToolButton>("cmdTutorial"); // present
         optionClick("optImages");
-        m_window->findChild<QToolButton*>("cmdDownloadImages")->setEnabled(true);
+        control<QToolButton>("cmdDownloadImages")->setEnabled(true);
         control<QToolButton>("cmdDownloadImages")->click();
+        control<QToolButton>("cmdDownloadImages")->setEnabled(false);
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Fail;
+        optionClick("optLinkImages");
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Cancel;
         m_state->gConnection.reset();
         optionClick("optLinkImages");
-        QCOMPARE(int(m_messages.shown.size()), 3);
+        QCOMPARE(int(m_messages.shown.size()), 4);
         for (const Message& message : m_messages.shown) {
             QCOMPARE(message.title, std::string("Orvetta"));
             QCOMPARE(message.icon, MessageIcon::Critical);
         }
-        QCOMPARE(m_messages.shown[2].text, std::string("The album database is not open."));
+        QCOMPARE(m_messages.shown[2].text, std::string("The album list could not be read."));
+        QCOMPARE(m_messages.shown[3].text, std::string("The album database is not open."));
+        expectPageButtonsEnabled(false);
         optionClick("optWinner");
         QVERIFY(pane().waitUntilLoaded());
         QCOMPARE(pane().url(), m_window->winnerPageUrl());

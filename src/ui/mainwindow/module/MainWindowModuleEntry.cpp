@@ -4,6 +4,7 @@
 #include "ui/mainwindow/MainWindowRun.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <memory>
 
 // Both modalities run the window until it closes: the page-view mode ends the program when
@@ -16,6 +17,8 @@ extern "C" Q_DECL_EXPORT int brisklet_main_window(brisklet::AppState& state,
         // Both must come before the application object.
         brisklet::webengine::GeneratedPageScheme::registerScheme();
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // The engine reports its graphics set-up on every start; users need none of it.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
         static int argc = 1;
         static char name[] = "brisklet";
         static char* argv[] = {name, nullptr};
