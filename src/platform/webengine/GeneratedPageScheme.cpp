@@ -82,11 +82,14 @@ void GeneratedPageScheme::replyWithFile(QWebEngineUrlRequestJob* job, const QStr
     if (canonical.isEmpty() || !file.isFile() || folder.isEmpty() ||
         !canonical.startsWith(folder + QLatin1Char('/')))
         return job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    // Pictures and stylesheets only: never the album database or the program itself.
+    const QString type = QMimeDatabase().mimeTypeForFile(canonical).name();
+    if (!type.startsWith(QLatin1String("image/")) && type != QLatin1String("text/css"))
+        return job->fail(QWebEngineUrlRequestJob::RequestDenied);
     QFile content(canonical);
     if (!content.open(QIODevice::ReadOnly))
         return job->fail(QWebEngineUrlRequestJob::RequestFailed);
-    const QByteArray type = QMimeDatabase().mimeTypeForFile(canonical).name().toUtf8();
-    reply(job, type, content.readAll());
+    reply(job, type.toUtf8(), content.readAll());
 }
 
 } // namespace brisklet::webengine

@@ -13,7 +13,8 @@ namespace brisklet::webengine {
 
 // Generated pages reach the panes through this scheme, whole, whatever their size (setHtml
 // stops at 2 MB). A page's absolute paths resolve on the same scheme, which serves files
-// inside the program folder and nothing else, so "<program folder>/Images/x.gif" shows.
+// inside the program folder and nothing else, so "<program folder>/Images/x.gif" shows;
+// of those only pictures and stylesheets.
 class GeneratedPageScheme final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "support/LoopbackPeer.h"
 #include "support/WebEngineTestMain.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -24,6 +25,8 @@ private slots:
         const QImage picture = QImage::fromData(pngPicture());
         QVERIFY(picture.save(folder + QStringLiteral("/Images/dot.png")));
         QVERIFY(picture.save(m_programFolder.filePath(QStringLiteral("outside.png"))));
+        QFile database(folder + QStringLiteral("/DADIRidu.mdb"));
+        QVERIFY(database.open(QIODevice::WriteOnly) && database.write("SQLite format 3") > 0);
         m_pane = new BrowserPane(folder);
         m_pane->resize(400, 300);
         m_pane->show();
@@ -64,6 +67,18 @@ private slots:
                 .toString();
         // Only files inside the program folder are served; remote pictures load.
         QCOMPARE(widths, QStringLiteral("4,0,0,4"));
+        // Of the program folder, only pictures and stylesheets: never the album database.
+        const auto status = [this, &folder](const char* file) {
+            return evaluate(m_pane->page(),
+                            QStringLiteral("(() => { const x = new XMLHttpRequest(); "
+                                           "x.open('GET', '%1/%2', false); try { x.send(); "
+                                           "return String(x.status); } catch (e) { return "
+                                           "'refused'; } })()")
+                                .arg(folder, QLatin1String(file)))
+                .toString();
+        };
+        QCOMPARE(status("Images/dot.png"), QStringLiteral("200"));
+        QCOMPARE(status("DADIRidu.mdb"), QStringLiteral("refused"));
     }
 
     void writtenPageRunsItsScriptAndPostsItsForm() {
