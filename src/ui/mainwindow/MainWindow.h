@@ -13,7 +13,6 @@
 
 class QAbstractButton;
 class QComboBox;
-class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 
