@@ -9,7 +9,8 @@ packages=(
   libsqlite3-dev sqlite3
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth hyperfine
-  chromium qt6-websockets-dev libcpp-httplib-dev
+  chromium qt6-websockets-dev
+  qt6-webengine-dev libcpp-httplib-dev
 )
 
 missing=()
