@@ -6,14 +6,17 @@
 #include "platform/webengine/BrowserPane.h"
 #include "requests/RequestPage.h"
 #include "startup/AppState.h"
+#include "startup/PageName.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
@@ -91,7 +94,15 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
                        MainWindowFeatures features, QWidget* parent)
     : QWidget(parent), m_state(state), m_messages(messages), m_albums(albums),
       m_features(std::move(features)),
-      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      m_askAddress([](QWidget* parent) -> std::optional<QString> {
+          bool ok = false;
+          const QString address = QInputDialog::getText(
+              parent, QStringLiteral("Album of Address"),
+              QStringLiteral("Address of the page whose pictures you want to see:"),
+              QLineEdit::Normal, QString(), &ok);
+          return ok ? std::optional<QString>(address) : std::nullopt;
+      }) {
     setObjectName(QStringLiteral("frmPreviewImages"));
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/icon.png")));
@@ -138,8 +149,9 @@ void MainWindow::createControls() {
     caption(this, "lbllinkImages", "Images Album", twipsRect(6000, 0, 1185, 195));
     m_optWinner->setChecked(true);
 
+    // Below the row of the page list, which this window shows.
     m_wbPreviewImages = named(new webengine::BrowserPane(folder, this), "wbPreviewImages",
-                              twipsRect(80, 300, 10250, 9350));
+                              twipsRect(80, 720, 10250, 8930));
     // The two hidden panes stay out of sight and start no page until a feature loads one.
     m_wbCreateImagee = named(new webengine::BrowserPane(folder, this), "wbCreateImagee",
                              twipsRect(3000, -3000, 4455, 2295));
@@ -165,9 +177,31 @@ void MainWindow::createControls() {
 
     m_txtHtmlCode = named(new QPlainTextEdit(this), "txtHtmlCode", twipsRect(0, -8000, 7575, 6015));
     m_txtHtmlCode->hide();
-    m_cmbWebPage = named(new QComboBox(this), "cmbWebPage", twipsRect(5745, 600, 8895, 360));
-    m_cmbWebPage->hide();
-    caption(this, "Label2", "Web Page", twipsRect(240, 1200, 1110, 240))->hide();
+    createPageAlbumControls();
+}
+
+// The pages open in the user's browser, with the albums and video galleries of any of them
+// and the album of an address, in a row above the preview pane.
+void MainWindow::createPageAlbumControls() {
+    caption(this, "Label2", "Web Page", twipsRect(90, 360, 1110, 240));
+    m_cmbWebPage = named(new QComboBox(this), "cmbWebPage", twipsRect(1200, 300, 4650, 360));
+    m_cmbWebPage->setToolTip(
+        QStringLiteral("Pick a page open in your browser to see an album of its pictures"));
+    const auto button = [this](const char* name, const char* text, const char* toolTip,
+                               const QRect& geometry) {
+        auto* pushButton = named(new QPushButton(QString::fromUtf8(text), this), name, geometry);
+        pushButton->setToolTip(QString::fromUtf8(toolTip));
+        return pushButton;
+    };
+    m_cmdRefreshPages =
+        button("cmdRefreshPages", "Refresh", "List the pages open in your browser again",
+               twipsRect(5940, 300, 900, 360));
+    m_cmdVideoGallery = button("cmdVideoGallery", "Video Gallery",
+                               "Show the YouTube videos of the page picked in the list",
+                               twipsRect(6915, 300, 1395, 360));
+    m_cmdAddressAlbum = button("cmdAddressAlbum", "Album of Address...",
+                               "Load any page by its address and show an album of its pictures",
+                               twipsRect(8400, 300, 1935, 360));
 }
 
 void MainWindow::connectHandlers() {
@@ -180,12 +214,59 @@ void MainWindow::connectHandlers() {
             &MainWindow::cmdDownloadImages_Click);
     connect(m_cmdTutorial, &QAbstractButton::clicked, this, &MainWindow::cmdTutorial_Click);
     connect(m_cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(m_cmbWebPage, &QComboBox::activated, this, &MainWindow::cmbWebPage_Click);
+    connect(m_cmdRefreshPages, &QAbstractButton::clicked, this, &MainWindow::cmdRefreshPages_Click);
+    connect(m_cmdVideoGallery, &QAbstractButton::clicked, this, &MainWindow::cmdVideoGallery_Click);
+    connect(m_cmdAddressAlbum, &QAbstractButton::clicked, this, &MainWindow::cmdAddressAlbum_Click);
     connect(m_wbPreviewImages, &webengine::BrowserPane::loadingChanged, this,
             &MainWindow::showLoading);
 }
 
 void MainWindow::Form_Load() {
     guarded([this] { return navigateTo(*m_wbPreviewImages, winnerPageUrl()); });
+    loadPageAlbums();
+}
+
+// At opening: the album of gPageUrl in the linked-page mode; the page list; and in the page
+// view, the page found picked at once with its album shown.
+void MainWindow::loadPageAlbums() {
+    if (m_state.gPreviewMode == kLinkImagePreview && m_features.showLinkedPageAlbum)
+        guarded([this] { return m_features.showLinkedPageAlbum(*this); });
+    if (!m_features.fillPageList)
+        return;
+    guarded([this] { return m_features.fillPageList(*this, false); });
+    if (!m_state.gBrowserWindow)
+        return;
+    m_cmbWebPage->setCurrentText(
+        QString::fromStdString(PageNameFromUrl(m_state.gBrowserWindow->url)));
+    cmbWebPage_Click();
+}
+
+void MainWindow::cmbWebPage_Click() {
+    guarded([this] { return runFeature(m_features.showPageAlbum, "Page albums"); });
+}
+
+void MainWindow::cmdRefreshPages_Click() {
+    guarded([this]() -> Status {
+        if (!m_features.fillPageList)
+            return runFeature({}, "Page lists");
+        return m_features.fillPageList(*this, true);
+    });
+}
+
+void MainWindow::cmdVideoGallery_Click() {
+    guarded([this] { return runFeature(m_features.showVideoGallery, "Video galleries"); });
+}
+
+void MainWindow::cmdAddressAlbum_Click() {
+    guarded([this]() -> Status {
+        const std::optional<QString> address = m_askAddress(this);
+        if (!address || address->trimmed().isEmpty())
+            return success();
+        m_state.gPageUrl = address->trimmed().toStdString();
+        m_state.gPreviewMode = kLinkImagePreview;
+        return runFeature(m_features.showLinkedPageAlbum, "Page albums");
+    });
 }
 
 QUrl MainWindow::siteRootPage(const QString& path) const {

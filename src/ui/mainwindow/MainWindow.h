@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAbstractButton;
@@ -34,6 +35,8 @@ class MainWindow final : public QWidget {
 public:
     static constexpr const char* kCaption = "Orvetta";
     static constexpr std::chrono::milliseconds kRequestPause{1500};
+    // The preview mode in which the window shows the album of gPageUrl, loaded by itself.
+    static constexpr const char* kLinkImagePreview = "LinkImagePreview";
 
     MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
                MainWindowFeatures features, QWidget* parent = nullptr);
@@ -58,6 +61,9 @@ public:
     // Seams for tests and benchmarks.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // Asks for the address of "Album of Address..."; nothing when the user cancels.
+    using AddressAsker = std::function<std::optional<QString>(QWidget* parent)>;
+    void setAddressAsker(AddressAsker asker) { m_askAddress = std::move(asker); }
 
 signals:
     void closed();
@@ -76,6 +82,12 @@ private:
     void cmdImagSlideShow_Click();
     void cmdDownloadImages_Click();
     void cmdTutorial_Click();
+    void cmbWebPage_Click();
+    void cmdRefreshPages_Click();
+    void cmdVideoGallery_Click();
+    void cmdAddressAlbum_Click();
+    void createPageAlbumControls();
+    void loadPageAlbums();
     void setPageButtonsEnabled(bool enabled);
     void showLoading(bool loading);
     // Runs a handler; a failure it reports (or throws) is shown titled with the caption.
@@ -101,10 +113,14 @@ private:
     QAbstractButton* m_cmdClose = nullptr;
     QPlainTextEdit* m_txtHtmlCode = nullptr;
     QComboBox* m_cmbWebPage = nullptr;
+    QAbstractButton* m_cmdRefreshPages = nullptr;
+    QAbstractButton* m_cmdVideoGallery = nullptr;
+    QAbstractButton* m_cmdAddressAlbum = nullptr;
 
     QTimer m_requestWrite;
     std::chrono::milliseconds m_requestPause = kRequestPause;
     std::function<bool(const QUrl&)> m_openUrl;
+    AddressAsker m_askAddress;
     bool m_showingLoading = false;
 };
 

@@ -1,10 +1,17 @@
 #include "MainWindowFeatures.h"
 
+#include "PageAlbumFeatures.h"
+
 namespace brisklet::ui {
 
 // Each feature adds its entry here as it lands.
 MainWindowFeatures builtInFeatures() {
-    return {};
+    MainWindowFeatures features;
+    features.fillPageList = fillPageList;
+    features.showPageAlbum = showPageAlbum;
+    features.showVideoGallery = showVideoGallery;
+    features.showLinkedPageAlbum = showLinkedPageAlbum;
+    return features;
 }
 
 } // namespace brisklet::ui

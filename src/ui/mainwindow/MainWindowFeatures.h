@@ -16,6 +16,15 @@ struct MainWindowFeatures {
     std::function<Status(MainWindow&)> createSlideShow;
     // Saves the pictures of the page shown in the preview pane into a folder the user picks.
     std::function<Status(MainWindow&)> downloadImages;
+    // Fills the page list with the pages open in the user's browser; the flag asks for a
+    // message when no browser answers.
+    std::function<Status(MainWindow&, bool reportNoBrowser)> fillPageList;
+    // Shows the album of the page picked in the page list.
+    std::function<Status(MainWindow&)> showPageAlbum;
+    // Shows the video gallery of the page picked last.
+    std::function<Status(MainWindow&)> showVideoGallery;
+    // Shows the album of gPageUrl loaded in the hidden pane (preview mode "LinkImagePreview").
+    std::function<Status(MainWindow&)> showLinkedPageAlbum;
 };
 
 // The features this build carries.

@@ -2,10 +2,13 @@
 
 #include "GallerySite.h"
 #include "MainWindow.h"
+#include "PageAlbumFeatures.h"
 #include "common/Messages.h"
+#include "common/Text.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
+#include "startup/AppState.h"
 #include "startup/Main.h"
 
 #include <QEventLoop>
@@ -19,6 +22,10 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
     if (auto started = startGallerySite(state, settings, site); !started)
         messages.show(
             {started.error().description, std::string(kApplicationTitle), MessageIcon::Critical});
+
+    // Page view: the browser page named on the command line, found before the window opens.
+    if (!trimBlanks(state.gPageUrl).empty() && state.gPreviewMode != MainWindow::kLinkImagePreview)
+        findPageViewWindow(state, messages);
 
     MainWindow window(state, messages, albums, std::move(features));
     QEventLoop run;

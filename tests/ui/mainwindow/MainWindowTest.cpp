@@ -132,7 +132,8 @@ private slots:
         row("lblPageImage", "Images Slide Show", {4095, 0, 1620, 195}, true);
         row("optLinkImages", "", {5775, 0, 190, 195}, true);
         row("lbllinkImages", "Images Album", {6000, 0, 1185, 195}, true);
-        row("wbPreviewImages", "", {80, 300, 10250, 9350}, true);
+        // The page list is shown, in a row of its own above the preview pane.
+        row("wbPreviewImages", "", {80, 720, 10250, 8930}, true);
         row("cmdTutorial", "Tutorial", {3720, 9720, 1575, 585}, true);
         row("cmdDownloadImages", "Download Images", {5400, 9720, 1575, 585}, true);
         row("cmdImagSlideShow", "Create Slide Show", {7080, 9720, 1575, 585}, true);
@@ -140,8 +141,11 @@ private slots:
         row("wbCreateImagee", "", {3000, -3000, 4455, 2295}, false);
         row("wbAdvertisement", "", {0, -3000, 4455, 2295}, false);
         row("txtHtmlCode", "", {0, -8000, 7575, 6015}, false);
-        row("cmbWebPage", "", {5745, 600, 8895, 360}, false);
-        row("Label2", "Web Page", {240, 1200, 1110, 240}, false);
+        row("cmbWebPage", "", {1200, 300, 4650, 360}, true);
+        row("Label2", "Web Page", {90, 360, 1110, 240}, true);
+        row("cmdRefreshPages", "Refresh", {5940, 300, 900, 360}, true);
+        row("cmdVideoGallery", "Video Gallery", {6915, 300, 1395, 360}, true);
+        row("cmdAddressAlbum", "Album of Address...", {8400, 300, 1935, 360}, true);
         row("Label1", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
     }
 

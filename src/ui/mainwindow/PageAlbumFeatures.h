@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/Result.h"
+
+namespace brisklet {
+struct AppState;
+class MessageService;
+} // namespace brisklet
+
+namespace brisklet::ui {
+
+class MainWindow;
+
+// The page list: the pages open in the user's browser, by page name, in the browser's order.
+// Without `reportNoBrowser` an absent browser leaves the list empty without a word.
+Status fillPageList(MainWindow& window, bool reportNoBrowser);
+
+// The album of the page picked in the page list, shown in the preview pane.
+Status showPageAlbum(MainWindow& window);
+
+// The video gallery request of the page picked last, written into the preview pane.
+Status showVideoGallery(MainWindow& window);
+
+// The album of gPageUrl, loaded in the hidden pane, logged and shown in the preview pane.
+Status showLinkedPageAlbum(MainWindow& window);
+
+// Page view: gBrowserWindow for gPageUrl, before the window opens.
+void findPageViewWindow(AppState& state, MessageService& messages);
+
+} // namespace brisklet::ui
