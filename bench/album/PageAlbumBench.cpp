@@ -1,19 +1,31 @@
 // From the pick of a page of 5,000 pictures open in headless Chromium to its album page text,
-// against the bare reading of the same document over the debugging endpoint.
+// and to that album shown in the main window's preview pane, against the bare reading of the
+// same document over the debugging endpoint.
 #include "album/AlbumPage.h"
 #include "album/ImagePreview.h"
+#include "platform/BoundedWait.h"
 #include "platform/RemoteBrowserPages.h"
+#include "platform/UserSettings.h"
+#include "platform/webengine/BrowserPane.h"
+#include "platform/webengine/GeneratedPageScheme.h"
 #include "startup/AppState.h"
 #include "startup/BrowserWindowLookup.h"
 #include "startup/PageName.h"
 #include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
+#include "ui/mainwindow/AlbumChooser.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <optional>
 
 using namespace brisklet;
 
@@ -121,6 +133,114 @@ void PickToAlbumPage(benchmark::State& run) {
     run.counters["x_bare_read"] = static_cast<double>(picks.count()) / reads.count();
 }
 
+class NoAlbums final : public AlbumChooser {
+public:
+    void chooseAlbum(AppState&, MessageService&, QWidget*) override {}
+};
+
+// Asks the pane's current document something, waiting for the answer.
+QVariant askPane(webengine::BrowserPane& pane, const QString& script) {
+    QVariant answer;
+    BoundedWait answered(30000);
+    pane.page()->runJavaScript(
+        script, [&answer, &answered,
+                 context = QPointer<QObject>(answered.context())](const QVariant& value) {
+            if (!context)
+                return;
+            answer = value;
+            answered.finish();
+        });
+    answered.exec();
+    return answer;
+}
+
+// The number of pictures once the album's document has been parsed, else 0.
+const QString kAlbumStands =
+    QStringLiteral("document.title === 'Images Preview' && document.readyState !== 'loading' && "
+                   "document.images.length");
+
+struct ShownWindow {
+    QTemporaryDir config;
+    AppState state;
+    FailingMessages messages;
+    NoAlbums albums;
+    std::optional<ui::MainWindow> window;
+    int index = -1;
+
+    explicit ShownWindow(Fixture& f) {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(f.chromium.endpoint()));
+        state.programFolder = BRISKLET_PROGRAM_DIR;
+        state.gWebSiteUrl = "http://127.0.0.1:9/Quillfen";
+        window.emplace(state, messages, albums, ui::builtInFeatures());
+        window->show();
+        window->previewPane().waitUntilLoaded();
+        index = window->webPageList().findText(QString::fromStdString(f.pageName));
+        if (index < 0)
+            throw std::runtime_error("the page is not in the page list");
+    }
+
+    // The pick, as the user makes it in the page list.
+    void pick() {
+        QComboBox& list = window->webPageList();
+        list.setCurrentIndex(index);
+        emit list.activated(index);
+    }
+
+    webengine::BrowserPane& pane() { return window->previewPane(); }
+};
+
+// The pick in the main window's page list until the album stands in the preview pane: its
+// document parsed with all 5,000 cells, their thumbnails still arriving.
+void PickToAlbumShown(benchmark::State& run) {
+    ShownWindow shown(fixture());
+    for (auto _ : run) {
+        run.PauseTiming();
+        shown.pane().navigate(QUrl(QStringLiteral("about:blank")));
+        shown.pane().waitUntilLoaded();
+        run.ResumeTiming();
+        shown.pick();
+        while (askPane(shown.pane(), kAlbumStands).toInt() != kPictures) {
+        }
+    }
+}
+
+// Baseline of the figure above: the same album page, written to a file beforehand, loaded by
+// a bare pane of the same engine until it stands the same way.
+void AlbumFileShownBaseline(benchmark::State& run) {
+    auto& f = fixture();
+    AppState state;
+    state.programFolder = BRISKLET_PROGRAM_DIR;
+    state.gBrowserWindow = pick(f);
+    FailingMessages messages;
+    album::CreateImagePreview(state, f.pages, messages);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("album.html"));
+    std::ofstream(file.toStdString(), std::ios::binary) << state.gGeneratedHtml;
+    webengine::BrowserPane pane(QString::fromUtf8(BRISKLET_PROGRAM_DIR));
+    pane.resize(683, 595);
+    pane.show();
+    for (auto _ : run) {
+        run.PauseTiming();
+        pane.navigate(QUrl(QStringLiteral("about:blank")));
+        pane.waitUntilLoaded();
+        run.ResumeTiming();
+        pane.navigate(QUrl::fromLocalFile(file));
+        while (askPane(pane, kAlbumStands).toInt() != kPictures) {
+        }
+    }
+}
+
+// The same until the pane has finished loading, every thumbnail included.
+void PickToAlbumLoaded(benchmark::State& run) {
+    ShownWindow shown(fixture());
+    for (auto _ : run) {
+        shown.pick();
+        if (!shown.pane().waitUntilLoaded(std::chrono::milliseconds(120000)))
+            throw std::runtime_error("the album did not load");
+    }
+}
+
 // The album page writer alone, on the same 5,000 pictures.
 void WriteAlbumPage(benchmark::State& run) {
     auto& f = fixture();
@@ -132,11 +252,16 @@ void WriteAlbumPage(benchmark::State& run) {
 BENCHMARK(ReadDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PickToAlbumPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(WriteAlbumPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PickToAlbumShown)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(AlbumFileShownBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(PickToAlbumLoaded)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    webengine::GeneratedPageScheme::registerScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

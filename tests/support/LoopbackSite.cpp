@@ -6,6 +6,8 @@
 namespace brisklet::test {
 
 LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
+    // Browsers keep idle connections open; each holds a worker, so there are plenty.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(m_mutex);
         const auto found = m_resources.find(request.path);
