@@ -201,10 +201,15 @@ TEST(SlideCaption, CyclesThroughEightCaptionsAndIsEmptyOtherwise) {
 
 // Addresses that would end the string or the script if written as they are. The page must
 // keep them whole inside their entry; the engine test checks what the browser reads back.
-class SlideShowAddressEscaping : public testing::TestWithParam<std::string> {};
+struct OddAddress {
+    const char* name;
+    std::string address;
+};
+
+class SlideShowAddressEscaping : public testing::TestWithParam<OddAddress> {};
 
 TEST_P(SlideShowAddressEscaping, KeepsTheAddressInsideItsEntry) {
-    const auto page = writeSlideShowPage({GetParam()}, folder);
+    const auto page = writeSlideShowPage({GetParam().address}, folder);
     ASSERT_TRUE(page.has_value());
 
     const std::size_t start = page->find("SLIDES[0]  =[\"");
@@ -223,11 +228,15 @@ TEST_P(SlideShowAddressEscaping, KeepsTheAddressInsideItsEntry) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SlideShowAddressEscaping,
-                         testing::Values("http://x.test/a\"b.jpg", "http://x.test/a\\\"b.jpg",
-                                         "http://x.test/</script><script>bad()</script>.jpg",
-                                         "http://x.test/<!--<script>.jpg", "http://x.test/a\r\nb",
-                                         "http://x.test/line\xe2\x80\xa8sep.jpg"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlideShowAddressEscaping,
+    testing::Values(OddAddress{"Quote", "http://x.test/a\"b.jpg"},
+                    OddAddress{"BackslashBeforeQuote", "http://x.test/a\\\"b.jpg"},
+                    OddAddress{"ScriptEnd", "http://x.test/</script><script>bad()</script>.jpg"},
+                    OddAddress{"CommentAndScriptStart", "http://x.test/<!--<script>.jpg"},
+                    OddAddress{"LineBreak", "http://x.test/a\r\nb"},
+                    OddAddress{"LineSeparator", "http://x.test/line\xe2\x80\xa8sep.jpg"}),
+    [](const testing::TestParamInfo<OddAddress>& info) { return info.param.name; });
 
 TEST(SlideShowPage, WritesPlainAndNonAsciiAddressesAsTheyAre) {
     const std::vector<std::string> addresses = {
