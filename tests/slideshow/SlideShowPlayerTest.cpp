@@ -1,6 +1,8 @@
 #include "slideshow/SlideShowPage.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QJsonArray>
@@ -117,6 +119,7 @@ private slots:
     void usesTheNativeFilterWhereThereIsOne();
     void goesOnPastAPictureThatFailsToLoad();
     void readsOddAddressesBackAndRunsNoScript();
+    void showsTheToolbarPictures_data();
     void showsTheToolbarPictures();
     void toolbarPicturesHaveTheirSizes_data();
     void toolbarPicturesHaveTheirSizes();
@@ -125,7 +128,8 @@ private slots:
 private:
     // Writes the page for `addresses` with each picture shown for `display` seconds, loads
     // it from a file in the program folder and waits until it has loaded.
-    bool open(const std::vector<std::string>& addresses, const char* display = "4");
+    bool open(const std::vector<std::string>& addresses, const char* display = "4",
+              const QString& programFolder = BRISKLET_PROGRAM_DIR);
     QVariant evaluate(const QString& script);
     QJsonArray evaluateJson(const QString& script);
 
@@ -162,8 +166,9 @@ void SlideShowPlayerTest::cleanup() {
     m_page = nullptr;
 }
 
-bool SlideShowPlayerTest::open(const std::vector<std::string>& addresses, const char* display) {
-    std::string page = writeSlideShowPage(addresses, BRISKLET_PROGRAM_DIR).value();
+bool SlideShowPlayerTest::open(const std::vector<std::string>& addresses, const char* display,
+                               const QString& programFolder) {
+    std::string page = writeSlideShowPage(addresses, programFolder.toStdString()).value();
     const std::string line = "display = 4;";
     page.replace(page.find(line), line.size(), std::string("display = ") + display + ";");
     const QString path = m_folder.filePath(QStringLiteral("page.html"));
@@ -409,22 +414,33 @@ void SlideShowPlayerTest::readsOddAddressesBackAndRunsNoScript() {
     QCOMPARE(m_page->uncaught, QStringList());
 }
 
+void SlideShowPlayerTest::showsTheToolbarPictures_data() {
+    QTest::addColumn<QString>("programFolder");
+    QTest::newRow("program folder") << QStringLiteral(BRISKLET_PROGRAM_DIR);
+    QTest::newRow("odd folder name") << m_folder.filePath(QStringLiteral("b&w \"1\" #2 %41?"));
+}
+
 void SlideShowPlayerTest::showsTheToolbarPictures() {
-    QVERIFY(open(m_pictures));
+    QFETCH(QString, programFolder);
+    const QDir images(QStringLiteral(BRISKLET_PROGRAM_DIR "/Images"));
+    QVERIFY(QDir().mkpath(programFolder + "/Images"));
+    for (const QString& file : images.entryList(QDir::Files))
+        QFile::copy(images.filePath(file), programFolder + "/Images/" + file);
+    QVERIFY(open(m_pictures, "4", programFolder));
     const QString toolbar = "Array.prototype.filter.call(document.images, function (p) {"
                             "  return p.name != 'stage'; })";
 
     QTRY_VERIFY(evaluate(toolbar + ".every(function (p) { return p.complete; })").toBool());
     const QJsonArray pictures = evaluateJson(toolbar + ".map(function (p) {"
-                                                       "  return [p.getAttribute('src'),"
+                                                       "  return [p.src,"
                                                        "    p.naturalWidth, p.naturalHeight]; })");
 
     QCOMPARE(pictures.size(), 10);
     for (const QJsonValue& value : pictures) {
         const QJsonArray picture = value.toArray();
-        const QString src = picture[0].toString();
-        QVERIFY2(src.startsWith(BRISKLET_PROGRAM_DIR "/Images/tool"), qPrintable(src));
-        QCOMPARE(picture[1].toInt(), src.endsWith("toolsep.gif") ? 5 : 30);
+        const QString path = QUrl(picture[0].toString()).toLocalFile();
+        QVERIFY2(path.startsWith(programFolder + "/Images/tool"), qPrintable(path));
+        QCOMPARE(picture[1].toInt(), path.endsWith("toolsep.gif") ? 5 : 30);
         QCOMPARE(picture[2].toInt(), 32);
     }
 }
