@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the slide-show toolbar pictures and the loading picture into resources/images.
+# Draws the slide-show toolbar pictures into resources/images.
 # The output is committed; run this again only to change the artwork. Needs ImageMagick 6.
 set -euo pipefail
 cd "$(dirname "$0")/../resources/images"
@@ -42,19 +42,3 @@ button toolreset.gif \
 # A 5 by 32 separator: a groove, dark on the left and light on the right.
 "$convert" -size 5x32 "xc:$face" -stroke "$edge" -draw 'line 2,3 2,28' \
     -stroke '#ffffff' -draw 'line 3,3 3,28' +dither -colors 8 toolsep.gif
-
-# The loading picture: eight dots around a circle, the dark one going round.
-frames=()
-for step in 0 1 2 3 4 5 6 7; do
-    draw=()
-    for dot in 0 1 2 3 4 5 6 7; do
-        shade=$(( (dot - step + 8) % 8 ))
-        grey=$(( 60 + shade * 24 ))
-        x=$(awk -v d="$dot" 'BEGIN { printf "%.1f", 16 + 10 * cos(d * 3.14159265 / 4) }')
-        y=$(awk -v d="$dot" 'BEGIN { printf "%.1f", 16 + 10 * sin(d * 3.14159265 / 4) }')
-        edgex=$(awk -v x="$x" 'BEGIN { printf "%.1f", x + 2.5 }')
-        draw+=(-fill "rgb($grey,$(( grey + 20 > 255 ? 255 : grey + 20 )),255)" -draw "circle $x,$y $edgex,$y")
-    done
-    frames+=("(" -size 32x32 xc:white "${draw[@]}" ")")
-done
-"$convert" -delay 10 -loop 0 -dispose none "${frames[@]}" +dither -colors 32 loading.gif

@@ -452,7 +452,6 @@ void SlideShowPlayerTest::toolbarPicturesHaveTheirSizes_data() {
          {"toolplay", "toolstop", "toolprev", "toolnext", "toolin", "toolout", "toolreset"})
         QTest::newRow(button) << QString(button) + ".gif" << QSize(30, 32);
     QTest::newRow("toolsep") << "toolsep.gif" << QSize(5, 32);
-    QTest::newRow("loading") << "loading.gif" << QSize(32, 32);
 }
 
 void SlideShowPlayerTest::toolbarPicturesHaveTheirSizes() {
