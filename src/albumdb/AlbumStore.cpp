@@ -208,14 +208,10 @@ AlbumStore::textColumn(std::string_view sql, std::string_view column,
         query->bind(1, std::int64_t{*categoryId});
     const int index = query->columnIndex(column);
     std::vector<std::string> values;
-    for (;;) {
-        auto row = query->step();
-        if (!row)
-            return row.error();
-        if (!*row)
-            return values;
-        values.push_back(query->text(index));
-    }
+    auto walked = query->forEachRow([&] { values.push_back(query->text(index)); });
+    if (!walked)
+        return walked.error();
+    return values;
 }
 
 Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t categoryId) const {

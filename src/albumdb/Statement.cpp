@@ -54,13 +54,7 @@ Result<bool> Statement::step() {
 }
 
 Status Statement::run() {
-    for (;;) {
-        auto row = step();
-        if (!row)
-            return row.error();
-        if (!*row)
-            return success();
-    }
+    return forEachRow([] {});
 }
 
 bool Statement::isNull(int column) const {

@@ -29,6 +29,17 @@ public:
     Result<bool> step();
     // Steps to the end, for statements that return no rows.
     Status run();
+    // Steps to the end, calling `onRow()` for every row.
+    template <typename OnRow> Status forEachRow(OnRow&& onRow) {
+        for (;;) {
+            auto row = step();
+            if (!row)
+                return row.error();
+            if (!*row)
+                return success();
+            onRow();
+        }
+    }
 
     bool isNull(int column) const;
     std::string text(int column) const;

@@ -1,12 +1,15 @@
 #include "QtDesktop.h"
 
-#include "ui/GuiApplication.h"
-#include "ui/WidgetMessageService.h"
+#include "platform/Display.h"
+#include "ui/WidgetsModule.h"
 
+#include <QLibrary>
 #include <iostream>
 
 namespace brisklet {
 namespace {
+
+constexpr const char* kWidgetsModuleFile = "brisklet-widgets.so";
 
 int notYetAvailable(const char* what) {
     std::cerr << "Brisklet: " << what << " is not available in this version yet." << std::endl;
@@ -15,15 +18,30 @@ int notYetAvailable(const char* what) {
 
 } // namespace
 
-QtDesktop::QtDesktop() {
-    if (ui::hasDisplay())
-        m_messages = std::make_unique<ui::WidgetMessageService>();
-    else
-        m_messages = std::make_unique<ConsoleMessageService>();
+QtDesktop::QtDesktop(std::filesystem::path programFolder)
+    : m_programFolder(std::move(programFolder)) {}
+
+WidgetsModule* QtDesktop::widgets() {
+    if (m_widgetsTried)
+        return m_widgets;
+    m_widgetsTried = true;
+    QLibrary library(QString::fromStdString((m_programFolder / kWidgetsModuleFile).string()));
+    const auto entry = reinterpret_cast<WidgetsModuleEntry>(library.resolve(kWidgetsModuleEntry));
+    if (entry == nullptr) {
+        std::cerr << "Brisklet: cannot load the windows: " << library.errorString().toStdString()
+                  << std::endl;
+        return nullptr;
+    }
+    m_widgets = entry();
+    return m_widgets;
 }
 
 MessageService& QtDesktop::messages() {
-    return *m_messages;
+    if (hasDisplay()) {
+        if (WidgetsModule* module = widgets())
+            return module->messages();
+    }
+    return m_console;
 }
 
 std::string QtDesktop::defaultWebSiteUrl() {
@@ -38,8 +56,14 @@ int QtDesktop::showMainWindow(AppState&, WindowModality) {
     return notYetAvailable("the main window");
 }
 
-int QtDesktop::showAddImageDialog(AppState&) {
-    return notYetAvailable("the \"Add Image to Album\" dialog");
+int QtDesktop::showAddImageDialog(AppState& state) {
+    if (!hasDisplay()) {
+        std::cerr << "Brisklet: \"Add Image to Album\" needs a display; none was found."
+                  << std::endl;
+        return 1;
+    }
+    WidgetsModule* module = widgets();
+    return module != nullptr ? module->showAddImageDialog(state) : 1;
 }
 
 } // namespace brisklet

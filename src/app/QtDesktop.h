@@ -4,15 +4,18 @@
 #include "platform/UserSettings.h"
 #include "startup/Desktop.h"
 
-#include <memory>
+#include <filesystem>
 
 namespace brisklet {
 
+class WidgetsModule;
+
 // The desktop of a real run: message boxes when there is a display, standard error when
-// there is none; settings through QSettings; the windows.
+// there is none; settings through QSettings; the windows. Qt Widgets come from a module in the
+// program folder, loaded only when a window or message box is about to show.
 class QtDesktop final : public Desktop {
 public:
-    QtDesktop();
+    explicit QtDesktop(std::filesystem::path programFolder);
 
     MessageService& messages() override;
     std::string defaultWebSiteUrl() override;
@@ -21,8 +24,14 @@ public:
     int showAddImageDialog(AppState& state) override;
 
 private:
+    // The widgets module, or nothing (with a line on standard error) when it cannot load.
+    WidgetsModule* widgets();
+
+    std::filesystem::path m_programFolder;
     UserSettings m_settings;
-    std::unique_ptr<MessageService> m_messages;
+    ConsoleMessageService m_console;
+    WidgetsModule* m_widgets = nullptr;
+    bool m_widgetsTried = false;
 };
 
 } // namespace brisklet

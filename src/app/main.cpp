@@ -4,7 +4,7 @@
 #include "startup/CommandLine.h"
 
 int main(int argc, char** argv) {
-    brisklet::QtDesktop desktop;
-    return brisklet::Main(brisklet::joinArguments(argc, argv), brisklet::runningProgramFolder(),
-                          desktop);
+    const auto programFolder = brisklet::runningProgramFolder();
+    brisklet::QtDesktop desktop(programFolder);
+    return brisklet::Main(brisklet::joinArguments(argc, argv), programFolder, desktop);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Messages.h"
-#include "platform/PictureDownloader.h"
+#include "platform/gui/PictureDownloader.h"
 
 #include <QObject>
 #include <QPointer>

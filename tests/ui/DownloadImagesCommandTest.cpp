@@ -1,6 +1,6 @@
 #include "ui/DownloadImagesCommand.h"
 
-#include "platform/PickFolder.h"
+#include "platform/gui/PickFolder.h"
 #include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
 #include "ui/PaneDocument.h"

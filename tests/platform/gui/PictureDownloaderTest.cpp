@@ -1,4 +1,4 @@
-#include "platform/PictureDownloader.h"
+#include "platform/gui/PictureDownloader.h"
 
 #include "support/PictureServer.h"
 

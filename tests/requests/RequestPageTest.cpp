@@ -1,0 +1,73 @@
+#include "requests/RequestPage.h"
+
+#include "common/HtmlEscape.h"
+
+#include <gtest/gtest.h>
+
+using namespace brisklet;
+using namespace brisklet::requests;
+
+namespace {
+
+const std::string Q = "\"";
+
+// The page as the site expects it, from its documented pieces.
+std::string expectedPage(const std::string& title, const std::string& encodedTitle,
+                         const std::string& websites) {
+    return "<html>" + std::string("<head> <title>") + title + "</title></head>" + "<body>" +
+           "<form action=" + Q + "http://127.0.0.1:9/Quillfen" +
+           "/ImagesPage.php?title=" + encodedTitle + Q + " method=" + Q + "post" + Q + ">" +
+           "<input type=" + Q + "hidden" + Q + " name= " + Q + "websites" + Q + " value= " + Q +
+           websites + Q + ">" + "<input type=" + Q + "submit" + Q + " style=" + Q + "display:none" +
+           Q + " /> " + "<img src=" + Q + "/opt/brisklet" + "/Images/loading.gif" + Q + "  /> " +
+           "</form>" + "<script type=" + Q + "text/javascript" + Q + ">" +
+           " document.forms[0].submit() ; " + " </script>" + " </body>" + " </html>";
+}
+
+std::string albumPage(const std::vector<std::string>& addresses, const std::string& title) {
+    return writeRequestPage(albumGalleryRequest(addresses, title), "http://127.0.0.1:9/Quillfen",
+                            "/opt/brisklet");
+}
+
+TEST(AlbumGalleryRequest, PlainValuesGiveTheDocumentedPiecesExactly) {
+    EXPECT_EQ(albumPage({}, ""), expectedPage("", "", ""));
+    EXPECT_EQ(albumPage({"http://h/a.jpg"}, "Holiday"),
+              expectedPage("Holiday", "Holiday", "http://h/a.jpg"));
+    EXPECT_EQ(albumPage({"http://h/a.jpg", "http://h/b.jpg"}, "Holiday"),
+              expectedPage("Holiday", "Holiday", "http://h/a.jpg,http://h/b.jpg"));
+}
+
+TEST(AlbumGalleryRequest, HostileValuesStayInsideTheirAttributes) {
+    const std::string page =
+        albumPage({R"(http://h/"><script>alert(1)</script>.jpg)", "javascript:alert(2)"},
+                  "</title><script>x()</script> & Tom's");
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_EQ(page, expectedPage("&lt;/title&gt;&lt;script&gt;x()&lt;/script&gt; &amp; Tom's",
+                                 "%3C%2Ftitle%3E%3Cscript%3Ex%28%29%3C%2Fscript%3E%20%26%20Tom%"
+                                 "27s",
+                                 "http://h/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;.jpg,"
+                                 "javascript:alert(2)"));
+}
+
+TEST(AddressList, EmptyValuesFollowTheAppendRule) {
+    struct Case {
+        std::vector<std::string> addresses;
+        const char* list;
+    } cases[] = {{{}, ""},
+                 {{"a"}, "a"},
+                 {{"", "", "a", "b"}, "a,b"},
+                 {{"a", "", "b"}, "a,,b"},
+                 {{"a", ""}, "a,"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(joinAddressList(c.addresses), c.list);
+}
+
+TEST(HtmlEscape, EachPlaceGetsItsOwnEscape) {
+    EXPECT_EQ(escapeHtmlText(R"(<a href="x">Tom's & co</a>)"),
+              R"(&lt;a href="x"&gt;Tom's &amp; co&lt;/a&gt;)");
+    EXPECT_EQ(escapeHtmlAttribute(R"(a"b'c<d>&)"), "a&quot;b&#39;c&lt;d&gt;&amp;");
+    EXPECT_EQ(percentEncode("Ünï cödé/?#"), "%C3%9Cn%C3%AF%20c%C3%B6d%C3%A9%2F%3F%23");
+    EXPECT_EQ(percentEncode("Plain-Name_1.0~"), "Plain-Name_1.0~");
+}
+
+} // namespace
