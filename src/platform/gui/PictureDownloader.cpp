@@ -94,11 +94,16 @@ struct PictureDownloader::Transfer {
         }
     }
 
-    bool write(const QByteArray& data) {
-        if (file.write(data) == data.size())
-            return true;
-        writeError = file.errorString();
-        return false;
+    // Moves what the reply holds into the file; false when the file refused it.
+    bool drain() {
+        char buffer[64 * 1024];
+        for (qint64 read; (read = reply->read(buffer, sizeof buffer)) > 0;) {
+            if (file.write(buffer, read) != read) {
+                writeError = file.errorString();
+                return false;
+            }
+        }
+        return true;
     }
 };
 
@@ -178,7 +183,7 @@ void PictureDownloader::begin(std::size_t index) {
 
     Transfer* raw = transfer.get();
     connect(reply, &QNetworkReply::readyRead, this, [raw] {
-        if (!raw->write(raw->reply->readAll()))
+        if (!raw->drain())
             raw->reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, raw] { complete(*raw); });
@@ -189,7 +194,7 @@ void PictureDownloader::complete(Transfer& transfer) {
     const std::size_t index = transfer.index;
     QNetworkReply& reply = *transfer.reply;
     if (reply.error() == QNetworkReply::NoError)
-        transfer.write(reply.readAll());
+        transfer.drain();
 
     if (!transfer.writeError.isEmpty()) {
         settle(index, DownloadState::Failed,
