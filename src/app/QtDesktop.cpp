@@ -21,6 +21,11 @@ int notYetAvailable(const char* what) {
 QtDesktop::QtDesktop(std::filesystem::path programFolder)
     : m_programFolder(std::move(programFolder)) {}
 
+QtDesktop::~QtDesktop() {
+    if (m_widgets != nullptr)
+        m_widgets->shutDown();
+}
+
 WidgetsModule* QtDesktop::widgets() {
     if (m_widgetsTried)
         return m_widgets;
@@ -58,7 +63,8 @@ int QtDesktop::showMainWindow(AppState&, WindowModality) {
 
 int QtDesktop::showAddImageDialog(AppState& state) {
     if (!hasDisplay()) {
-        std::cerr << "Brisklet: \"Add Image to Album\" needs a display; none was found."
+        std::cerr << "Brisklet: cannot show the \"Add Image to Album\" dialog: no display is "
+                     "available."
                   << std::endl;
         return 1;
     }

@@ -16,6 +16,7 @@ class WidgetsModule;
 class QtDesktop final : public Desktop {
 public:
     explicit QtDesktop(std::filesystem::path programFolder);
+    ~QtDesktop() override;
 
     MessageService& messages() override;
     std::string defaultWebSiteUrl() override;

@@ -3,6 +3,14 @@
 #include <QApplication>
 
 namespace brisklet::ui {
+namespace {
+
+// Made on first use, and closed by closeGuiApplication() while the rest of Qt is still alive:
+// left to static destruction it would outlive Qt's own globals and crash at exit (seen after
+// an input box had been shown).
+QApplication* created = nullptr;
+
+} // namespace
 
 void ensureGuiApplication() {
     if (QCoreApplication::instance() != nullptr)
@@ -10,8 +18,13 @@ void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "brisklet";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    created = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisklet"));
+}
+
+void closeGuiApplication() {
+    delete created;
+    created = nullptr;
 }
 
 } // namespace brisklet::ui

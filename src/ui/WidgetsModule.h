@@ -12,6 +12,8 @@ public:
     virtual ~WidgetsModule() = default;
     virtual MessageService& messages() = 0;
     virtual int showAddImageDialog(AppState& state) = 0;
+    // Ends the widget application, if one was made, while Qt is still whole.
+    virtual void shutDown() = 0;
 };
 
 // The module's one exported entry, resolved by name.

@@ -13,11 +13,11 @@ namespace {
 class AddToImageListProcessTest : public ::testing::Test {
 protected:
     AddToImageListProcessTest() {
-        std::filesystem::copy_file(BRISKLET_EXECUTABLE, program());
+        folder.installBuiltProgram();
         options.environment["XDG_CONFIG_HOME"] = (folder.path() / "config").string();
     }
 
-    std::filesystem::path program() const { return folder.path() / "brisklet"; }
+    std::filesystem::path program() const { return folder.executable(); }
 
     test::ProcessResult run(const std::string& command) {
         return test::runProcess(program(), {command}, options);

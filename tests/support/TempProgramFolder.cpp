@@ -18,6 +18,14 @@ TempProgramFolder::TempProgramFolder() {
         throw std::runtime_error("cannot create the album database");
 }
 
+void TempProgramFolder::installBuiltProgram() const {
+    for (const auto& entry : std::filesystem::directory_iterator(BRISKLET_PROGRAM_DIR)) {
+        if (entry.path().filename() != database().filename())
+            std::filesystem::copy(entry.path(), m_path / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+    }
+}
+
 TempProgramFolder::~TempProgramFolder() {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);

@@ -1,8 +1,11 @@
+#include "ui/AddImageDialog.h"
+#include "ui/CloseWhenShown.h"
+#include "ui/GuiApplication.h"
 #include "ui/WidgetMessageService.h"
 #include "ui/WidgetsModule.h"
 
 #include <QtGlobal>
-#include <iostream>
+#include <cstdlib>
 
 namespace brisklet::ui {
 namespace {
@@ -11,12 +14,17 @@ class Widgets final : public WidgetsModule {
 public:
     MessageService& messages() override { return m_messages; }
 
-    int showAddImageDialog(AppState&) override {
-        std::cerr << "Brisklet: the \"Add Image to Album\" dialog is not available in this "
-                     "version yet."
-                  << std::endl;
-        return 1;
+    int showAddImageDialog(AppState& state) override {
+        ensureGuiApplication();
+        AddImageDialog dialog(state, m_messages);
+        // For start-up measurements (bench/): the dialog closes once on screen, storing nothing.
+        if (std::getenv("BRISKLET_CLOSE_DIALOG_WHEN_SHOWN") != nullptr)
+            closeWhenShown(dialog);
+        dialog.exec();
+        return 0;
     }
+
+    void shutDown() override { closeGuiApplication(); }
 
 private:
     WidgetMessageService m_messages;

@@ -2,7 +2,6 @@
 //
 //   download-bench-server [BYTES]
 #include <httplib.h>
-
 #include <iostream>
 #include <string>
 

@@ -4,7 +4,7 @@
 # addresses. Runs alternate so both see the same machine; prints medians and their ratio,
 # then the downloader's peak memory for 50 and for 400 pictures (flat when streamed).
 #
-#   bench/downloads.sh [BUILD_DIR] [RUNS] [COUNT]
+#   bench/platform/gui/downloads.sh [BUILD_DIR] [RUNS] [COUNT]
 set -euo pipefail
 
 build=${1:-build}
@@ -14,7 +14,7 @@ work=$(mktemp -d)
 server_pid=""
 trap '[ -n "$server_pid" ] && kill "$server_pid"; rm -rf "$work"' EXIT
 
-"$build/bench/download-bench-server" $((200 * 1024)) > "$work/port" &
+"$build/bench/platform/gui/download-bench-server" $((200 * 1024)) > "$work/port" &
 server_pid=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 port=$(head -n1 "$work/port")
@@ -30,7 +30,7 @@ fresh() { rm -rf "$work/out" && mkdir "$work/out"; }
 for _ in $(seq "$runs"); do
     fresh
     start=$(now)
-    "$build/bench/download-bench-client" "$work/out" "$work/addresses" > /dev/null
+    "$build/bench/platform/gui/download-bench-client" "$work/out" "$work/addresses" > /dev/null
     echo $(($(now) - start)) >> "$work/brisklet.ns"
     [ "$(ls "$work/out" | wc -l)" -eq "$count" ]
     fresh
@@ -44,7 +44,7 @@ done
 peak() {
     addresses "$1" > "$work/addresses.$1"
     fresh
-    "$build/bench/download-bench-client" "$work/out" "$work/addresses.$1" | awk '{ print $2 }'
+    "$build/bench/platform/gui/download-bench-client" "$work/out" "$work/addresses.$1" | awk '{ print $2 }'
 }
 rss50=$(peak 50)
 rss400=$(peak 400)

@@ -1,0 +1,77 @@
+// Refilling the album list of a shown dialog with 1,000 picture albums, including the layout
+// and paint it causes. A frame at 60 Hz lasts 16 ms; the "frames" counter is the fill's share
+// of one.
+#include "albumdb/AlbumStore.h"
+#include "startup/AppState.h"
+#include "ui/SelectAlbumDialog.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kFrameSeconds = 0.016;
+
+// A throwaway program folder whose database holds `albums` picture albums.
+std::filesystem::path folderWithAlbums(int albums) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brisklet-bench-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    const std::filesystem::path folder = pattern;
+    if (!brisklet::albumdb::createAlbumDatabase(folder / "DADIRidu.mdb"))
+        throw std::runtime_error("cannot create the album database");
+    auto db = brisklet::albumdb::Database::open(folder / "DADIRidu.mdb");
+    brisklet::albumdb::AlbumStore store(*db);
+    auto added = db->immediate([&]() -> brisklet::Status {
+        for (int i = 1; i <= albums; ++i) // names in an order other than their IDs'
+            if (auto stored = store.addCategory(static_cast<std::int16_t>(i),
+                                                "Album " + std::to_string(i * 7919 % albums),
+                                                brisklet::albumdb::AlbumKind::Picture);
+                !stored)
+                return stored;
+        return brisklet::success();
+    });
+    if (!added)
+        throw std::runtime_error(added.error().description);
+    return folder;
+}
+
+void FillCategoryList(benchmark::State& bench) {
+    const int albums = static_cast<int>(bench.range(0));
+    const auto folder = folderWithAlbums(albums);
+    brisklet::AppState state;
+    state.gConnection.emplace(
+        std::move(*brisklet::albumdb::Database::open(folder / "DADIRidu.mdb")));
+    brisklet::ConsoleMessageService messages;
+    brisklet::ui::SelectAlbumDialog dialog(state, messages);
+    dialog.show();
+    QApplication::processEvents();
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : bench) {
+        if (!dialog.fillCategoryList())
+            bench.SkipWithError("the list could not be filled");
+        QApplication::processEvents(); // the layout and paint the fill causes
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    bench.counters["frames"] =
+        benchmark::Counter(spent.count() / kFrameSeconds, benchmark::Counter::kAvgIterations);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(FillCategoryList)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

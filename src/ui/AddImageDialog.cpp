@@ -1,0 +1,60 @@
+#include "AddImageDialog.h"
+
+#include "startup/AppState.h"
+
+namespace brisklet::ui {
+namespace {
+
+AlbumDialogLook addImageLook() {
+    AlbumDialogLook look;
+    look.formName = QStringLiteral("frmFvAddWebPages");
+    look.caption = AlbumDialog::tr("Add Image to Album");
+    look.okCaption = AlbumDialog::tr("Add Picture");
+    look.newAlbumCaption = AlbumDialog::tr("New Album");
+    look.deleteAlbumCaption = AlbumDialog::tr("DEL Album");
+    look.listHeightTwips = 2190;
+    look.albumCommandsShown = true;
+    return look;
+}
+
+} // namespace
+
+AddImageDialog::AddImageDialog(AppState& state, MessageService& messages, QWidget* parent)
+    : AlbumDialog(state, messages, addImageLook(), parent) {
+    keepToPictureAlbums();
+    loadAlbums();
+}
+
+void AddImageDialog::acceptChoice() {
+    const auto album = selectedAlbum();
+    if (!album) {
+        tell("Please first select category.");
+        return;
+    }
+    m_state.gFileTitle.clear();
+    albumdb::PageEntry entry;
+    entry.description = m_state.gEntryDescription;
+    entry.url = m_state.gPageUrl;
+    entry.fileTitle = m_state.gFileTitle;
+    entry.categoryId = album->id;
+    entry.expiry = expiryText();
+    entry.kind = kindInForce();
+
+    auto saved = m_store.savePage(entry);
+    if (!saved) {
+        // What went wrong first, then the dialog's own word; the dialog stays open to retry.
+        reportError(saved.error());
+        tell("Invalid file name.Please enter again.");
+        return;
+    }
+    if (*saved == albumdb::Added::AlreadyPresent) {
+        tell("This URL is already exist. ");
+        m_state.gFileTitle.clear();
+        return;
+    }
+    accept();
+}
+
+void AddImageDialog::cancelChoice() {}
+
+} // namespace brisklet::ui

@@ -1,0 +1,43 @@
+#include "SelectAlbumDialog.h"
+
+#include "startup/AppState.h"
+
+namespace brisklet::ui {
+namespace {
+
+AlbumDialogLook selectAlbumLook() {
+    AlbumDialogLook look;
+    look.formName = QStringLiteral("frmFvSelectWebPages");
+    look.caption = AlbumDialog::tr("Select Pictures Album");
+    look.okCaption = AlbumDialog::tr("Select Picture");
+    look.newAlbumCaption = AlbumDialog::tr("New Category");
+    look.deleteAlbumCaption = AlbumDialog::tr("DEL Category");
+    look.listHeightTwips = 4080;
+    look.albumCommandsShown = false;
+    return look;
+}
+
+} // namespace
+
+SelectAlbumDialog::SelectAlbumDialog(AppState& state, MessageService& messages, QWidget* parent)
+    : AlbumDialog(state, messages, selectAlbumLook(), parent) {
+    loadAlbums();
+}
+
+void SelectAlbumDialog::acceptChoice() {
+    const auto album = selectedAlbum();
+    if (!album) {
+        tell("Please first select picture album.");
+        return;
+    }
+    m_state.gSelectedCategoryId = album->id;
+    m_state.gSelectedCategoryName = album->name;
+    accept();
+}
+
+void SelectAlbumDialog::cancelChoice() {
+    m_state.gSelectedCategoryId = 0;
+    m_state.gSelectedCategoryName.clear();
+}
+
+} // namespace brisklet::ui

@@ -1,0 +1,561 @@
+// What the two album dialogs share: layout, album list, new and delete album, the context
+// menu, the expiry controls and the address link.
+#include "DialogTestKit.h"
+#include "support/AlbumTestState.h"
+#include "ui/AddImageDialog.h"
+#include "ui/InputBox.h"
+#include "ui/SelectAlbumDialog.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <deque>
+#include <memory>
+
+using namespace brisklet;
+using brisklet::test::albumList;
+using brisklet::test::control;
+using brisklet::test::described;
+using brisklet::test::listedAlbums;
+using brisklet::test::selectedAlbum;
+
+// Stands in for the user's browser: records what the program asks it to open.
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class AlbumDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::AlbumTestState> t;
+    std::deque<std::optional<QString>> typed; // answers for the input box, in order
+    QStringList asked;                        // "title | prompt" of each input box
+
+    std::unique_ptr<ui::AlbumDialog> openDialog(const QString& which) {
+        if (which == QLatin1String("add"))
+            return std::make_unique<ui::AddImageDialog>(t->state, t->messages);
+        return std::make_unique<ui::SelectAlbumDialog>(t->state, t->messages);
+    }
+
+    // Picture albums Cats (2), Holiday (1) and Work (3); Holiday holds two entries.
+    void addThreeAlbums() {
+        t->exec("INSERT INTO FvCategory VALUES (1, 'Holiday', 'E', 0, 1, 0), "
+                "(2, 'Cats', 'E', 0, 1, 0), (3, 'Work', 'E', 0, 1, 0)");
+        t->exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status) VALUES "
+                "(1, 1, 'http://h/1.jpg', 'E'), (2, 1, 'http://h/2.jpg', 'E')");
+    }
+
+    void select(ui::AlbumDialog& dialog, const QString& name) {
+        const auto found = albumList(dialog)->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        albumList(dialog)->setCurrentItem(found.front());
+    }
+
+    void rightClick(ui::AlbumDialog& dialog, const QString& name) {
+        QListWidget* list = albumList(dialog);
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        test::clickThroughWindow(list->viewport(), Qt::RightButton,
+                                 list->visualItemRect(found.front()).center());
+    }
+
+    QStringList storedAlbums() {
+        QStringList names;
+        for (auto& album :
+             *albumdb::AlbumStore(*t->state.gConnection).categories(albumdb::AlbumKind::Picture))
+            names << QString::fromStdString(album.name);
+        return names;
+    }
+
+private slots:
+    void init() {
+        t = std::make_unique<test::AlbumTestState>();
+        t->state.gPageUrl = "http://host/pic.jpg";
+        typed.clear();
+        asked.clear();
+        ui::InputBox::setResponder([this](const QString& title, const QString& prompt) {
+            asked << title + " | " + prompt;
+            std::optional<QString> answer;
+            if (!typed.empty()) {
+                answer = typed.front();
+                typed.pop_front();
+            }
+            return answer;
+        });
+    }
+
+    void cleanup() {
+        ui::InputBox::setResponder(nullptr);
+        t.reset();
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry"); // empty size: only the position is fixed
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("shown");
+        const QString none;
+        struct Row {
+            const char* name;
+            QRect add;
+            QRect select;
+            const char* addCaption;
+            const char* selectCaption;
+            bool shownInAdd;
+            bool shownInSelect;
+        };
+        const Row rows[] = {
+            {"lstCategory", {16, 32, 273, 146}, {16, 32, 273, 272}, nullptr, nullptr, true, true},
+            {"cmdOK",
+             {296, 32, 89, 25},
+             {296, 32, 89, 25},
+             "Add Picture",
+             "Select Picture",
+             true,
+             true},
+            {"cmdCancel", {296, 64, 89, 25}, {296, 64, 89, 25}, "Cancel", "Cancel", true, true},
+            {"cmdCategory",
+             {296, 96, 89, 25},
+             {296, 96, 89, 25},
+             "New Album",
+             "New Category",
+             true,
+             false},
+            {"cmdDeleteCategory",
+             {296, 128, 89, 25},
+             {296, 128, 89, 25},
+             "DEL Album",
+             "DEL Category",
+             true,
+             false},
+            {"optPage", {16, 8, 0, 0}, {16, 8, 0, 0}, "Page", "Page", false, false},
+            {"optYouTube",
+             {64, 8, 0, 0},
+             {64, 8, 0, 0},
+             "YouTube Videos",
+             "YouTube Videos",
+             false,
+             false},
+            {"optPictures", {168, 8, 0, 0}, {168, 8, 0, 0}, "Pictures", "Pictures", false, false},
+            {"optContent", {232, 8, 0, 0}, {232, 8, 0, 0}, "Contents", "Contents", false, false},
+            {"lblFileName", {16, 208, 0, 0}, {16, 208, 0, 0}, nullptr, nullptr, true, false},
+            {"Label1",
+             {24, 240, 65, 17},
+             {24, 240, 65, 17},
+             "File Name",
+             "File Name",
+             false,
+             false},
+            {"chkExpireDate", {24, 264, 0, 0}, {24, 264, 0, 0}, nullptr, nullptr, true, false},
+            {"Label3", {}, {}, "Set Expiry Date", "Set Expiry Date", true, false},
+            {"dtpExpiryDate",
+             {24, 288, 137, 25},
+             {24, 288, 137, 25},
+             nullptr,
+             nullptr,
+             true,
+             false},
+        };
+        for (const Row& row : rows) {
+            QTest::addRow("add %s", row.name)
+                << "add" << row.name << row.add
+                << (row.addCaption ? QString::fromLatin1(row.addCaption) : none) << row.shownInAdd;
+            QTest::addRow("select %s", row.name)
+                << "select" << row.name << row.select
+                << (row.selectCaption ? QString::fromLatin1(row.selectCaption) : none)
+                << row.shownInSelect;
+        }
+    }
+
+    void layout() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(bool, shown);
+        const auto window = openDialog(dialog);
+        const auto* widget = control<QWidget>(*window, name.toLatin1().constData());
+        if (!geometry.isNull()) {
+            QCOMPARE(widget->pos(), geometry.topLeft());
+            if (!geometry.size().isEmpty())
+                QCOMPARE(widget->size(), geometry.size());
+        }
+        if (!caption.isNull())
+            QCOMPARE(widget->property("text").toString(), caption);
+        QCOMPARE(widget->isVisibleTo(window.get()), shown);
+    }
+
+    void windowLook_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("otherKindsEnabled");
+        QTest::newRow("add") << "add"
+                             << "frmFvAddWebPages"
+                             << "Add Image to Album" << false;
+        QTest::newRow("select") << "select"
+                                << "frmFvSelectWebPages"
+                                << "Select Pictures Album" << true;
+    }
+
+    void windowLook() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, formName);
+        QFETCH(QString, caption);
+        QFETCH(bool, otherKindsEnabled);
+        const auto window = openDialog(dialog);
+        QCOMPARE(window->objectName(), formName);
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->size(), QSize(399, 324)); // 5985 by 4860 twips
+
+        const QFont font = albumList(*window)->font();
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(window->focusWidget(), albumList(*window));
+        QVERIFY(control<QPushButton>(*window, "cmdOK")->isDefault());
+
+        const auto* picker = control<QDateTimeEdit>(*window, "dtpExpiryDate");
+        QCOMPARE(picker->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
+        QVERIFY(!control<QCheckBox>(*window, "chkExpireDate")->isChecked());
+
+        const auto* link = control<QLabel>(*window, "lblFileName");
+        QCOMPARE(link->text(), QStringLiteral("http://host/pic.jpg"));
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+
+        QVERIFY(control<QRadioButton>(*window, "optPictures")->isChecked());
+        for (const char* other : {"optPage", "optYouTube", "optContent"})
+            QCOMPARE(control<QRadioButton>(*window, other)->isEnabled(), otherKindsEnabled);
+    }
+
+    void longAddressIsShortenedToFitTheWindow() {
+        t->state.gPageUrl = "http://host/" + std::string(500, 'x') + "/end.jpg";
+        ui::AddImageDialog dialog(t->state, t->messages);
+        const auto* link = control<QLabel>(dialog, "lblFileName");
+        QVERIFY(link->geometry().right() < dialog.width());
+        QVERIFY(link->text().startsWith(QStringLiteral("http://host/xx")));
+        QVERIFY(link->text().endsWith(QStringLiteral("/end.jpg")));
+        QCOMPARE(link->toolTip().toStdString(), t->state.gPageUrl);
+    }
+
+    void listShowsPictureAlbumsInNameOrderFirstSelected() {
+        addThreeAlbums();
+        t->exec("INSERT INTO FvCategory VALUES (4, 'A video album', 'E', 1, 0, 0), "
+                "(5, 'A page album', 'E', 0, 0, 0), (6, NULL, 'E', 0, 1, 0)");
+        ui::SelectAlbumDialog dialog(t->state, t->messages);
+        QCOMPARE(listedAlbums(dialog), (QStringList{"", "Cats", "Holiday", "Work"}));
+        QCOMPARE(albumList(dialog)->currentRow(), 0);
+        QCOMPARE(albumList(dialog)->item(2)->data(Qt::UserRole).toInt(), 1);
+        QVERIFY(t->messages.shown.empty());
+    }
+
+    void emptyDatabaseGivesAnEmptyList() {
+        ui::AddImageDialog dialog(t->state, t->messages);
+        QCOMPARE(albumList(dialog)->count(), 0);
+        QVERIFY(selectedAlbum(dialog).isNull());
+    }
+
+    void loadFailureIsReportedAndTheDialogStillOpens() {
+        t->exec("DROP TABLE FvCategory");
+        ui::AddImageDialog dialog(t->state, t->messages);
+        QCOMPARE(described(t->messages.shown),
+                 QStringList{"Brisklet | none | ok | no such table: FvCategory"});
+        QCOMPARE(albumList(dialog)->count(), 0);
+    }
+
+    void newAlbumIsAppendedSelectedAndStoredAsTyped() {
+        addThreeAlbums();
+        ui::AddImageDialog dialog(t->state, t->messages);
+        dialog.show();
+        typed = {QStringLiteral("  Birds  ")};
+        auto* newAlbum = control<QPushButton>(dialog, "cmdCategory");
+        newAlbum->setFocus();
+        newAlbum->click();
+        QCOMPARE(dialog.focusWidget(), albumList(dialog)); // Enter now adds to the new album
+
+        QCOMPARE(asked, QStringList{"Add Image to Album | Enter the Category Name."});
+        QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Holiday", "Work", "Birds"}));
+        QCOMPARE(selectedAlbum(dialog), QStringLiteral("Birds"));
+        QCOMPARE(albumList(dialog)->currentItem()->data(Qt::UserRole).toInt(), 4);
+        QCOMPARE(t->row("SELECT Description, Status, Is_Video, Is_Picture, Is_Content FROM "
+                        "FvCategory WHERE ID = 4",
+                        5),
+                 (std::vector<std::optional<std::string>>{"  Birds  ", "E", "0", "1", "0"}));
+        QVERIFY(t->messages.shown.empty());
+
+        QVERIFY(dialog.fillCategoryList().ok()); // the next refill puts it in name order
+        QCOMPARE(listedAlbums(dialog), (QStringList{"  Birds  ", "Cats", "Holiday", "Work"}));
+    }
+
+    void newAlbumNames_data() {
+        QTest::addColumn<QString>("answer"); // a null string cancels the box
+        QTest::addColumn<QString>("listedAs");
+        QTest::addColumn<QString>("message");
+        const QString nothing;
+        const QString longName(10000, QLatin1Char('n'));
+        QTest::newRow("cancelled") << nothing << nothing << nothing;
+        QTest::newRow("empty") << "" << nothing << nothing;
+        QTest::newRow("blanks only") << "     " << nothing << nothing;
+        QTest::newRow("apostrophes") << "Tom's 'best'"
+                                     << "Tom's 'best'" << nothing;
+        QTest::newRow("markup") << "<b>bold</b> & co"
+                                << "<b>bold</b> & co" << nothing;
+        QTest::newRow("10,000 characters") << longName << longName << nothing;
+        QTest::newRow("same name") << "Holiday" << nothing
+                                   << "Add Image to Album | exclamation | ok | "
+                                      "The Category Holiday is already exist.";
+        QTest::newRow("other letter case") << "HOLIDAY" << nothing
+                                           << "Add Image to Album | exclamation | ok | "
+                                              "The Category HOLIDAY is already exist.";
+        QTest::newRow("blanks around") << "  holiday " << nothing
+                                       << "Add Image to Album | exclamation | ok | "
+                                          "The Category   holiday  is already exist.";
+    }
+
+    void newAlbumNames() {
+        QFETCH(QString, answer);
+        QFETCH(QString, listedAs);
+        QFETCH(QString, message);
+        addThreeAlbums();
+        ui::AddImageDialog dialog(t->state, t->messages);
+        typed = {answer.isNull() ? std::nullopt : std::optional<QString>(answer)};
+        control<QPushButton>(dialog, "cmdCategory")->click();
+
+        QStringList expectedList{"Cats", "Holiday", "Work"};
+        if (!listedAs.isNull())
+            expectedList << listedAs;
+        QCOMPARE(listedAlbums(dialog), expectedList);
+        QCOMPARE(t->count("SELECT count(*) FROM FvCategory"), expectedList.size());
+        if (!listedAs.isNull())
+            QCOMPARE(QString::fromStdString(
+                         *t->row("SELECT Description FROM FvCategory WHERE ID = 4", 1).front()),
+                     answer);
+        QCOMPARE(described(t->messages.shown),
+                 message.isNull() ? QStringList() : QStringList{message});
+    }
+
+    void newAlbumPastTheSixteenBitLimitCreatesNothing() {
+        t->exec("INSERT INTO FvCategory VALUES (32767, 'Last', 'E', 0, 1, 0)");
+        ui::AddImageDialog dialog(t->state, t->messages);
+        typed = {QStringLiteral("One too many")};
+        control<QPushButton>(dialog, "cmdCategory")->click();
+
+        QCOMPARE(t->messages.shown.size(), size_t{1});
+        QCOMPARE(t->messages.shown.front().title, std::string("Brisklet"));
+        QVERIFY(t->messages.shown.front().text.find("32767") != std::string::npos);
+        QCOMPARE(listedAlbums(dialog), QStringList{"Last"});
+        QCOMPARE(t->count("SELECT count(*) FROM FvCategory"), 1);
+    }
+
+    void newAlbumNeverTakesTheNumberOfADeletedAlbumWithEntries() {
+        addThreeAlbums();
+        ui::AddImageDialog dialog(t->state, t->messages);
+        select(dialog, "Work");
+        control<QMenu>(dialog, "mnuFile")->actions().front()->trigger(); // entries stay
+        t->exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status) VALUES "
+                "(1, 3, 'http://h/3.jpg', 'E')");
+        typed = {QStringLiteral("Fresh")};
+        control<QPushButton>(dialog, "cmdCategory")->click();
+        QCOMPARE(albumList(dialog)->currentItem()->data(Qt::UserRole).toInt(), 4);
+    }
+
+    void deleteWithEntries_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("answered yes") << true;
+        QTest::newRow("answered no") << false;
+    }
+
+    void deleteWithEntries() {
+        QFETCH(bool, yes);
+        addThreeAlbums();
+        ui::AddImageDialog dialog(t->state, t->messages);
+        select(dialog, "Holiday");
+        t->messages.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
+        control<QPushButton>(dialog, "cmdDeleteCategory")->click();
+
+        QCOMPARE(described(t->messages.shown),
+                 QStringList{"Add Image to Album | information | yes/no | "
+                             "Are you sure to delete Category?"});
+        if (!yes) {
+            QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Holiday", "Work"}));
+            QCOMPARE(selectedAlbum(dialog), QStringLiteral("Holiday"));
+            QCOMPARE(t->count("SELECT count(*) FROM FvPages WHERE Category_ID = 1"), 2);
+            return;
+        }
+        QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Work"}));
+        QCOMPARE(storedAlbums(), (QStringList{"Cats", "Work"}));
+        QCOMPARE(t->count("SELECT count(*) FROM FvPages WHERE Category_ID = 1"), 0);
+        QVERIFY(selectedAlbum(dialog).isNull());
+
+        // Nothing is selected now: a second press asks for a selection and asks nothing else.
+        t->messages.shown.clear();
+        control<QPushButton>(dialog, "cmdDeleteCategory")->click();
+        QCOMPARE(described(t->messages.shown),
+                 QStringList{"Add Image to Album | information | ok | "
+                             "Please first select category."});
+        QCOMPARE(storedAlbums(), (QStringList{"Cats", "Work"}));
+    }
+
+    void contextMenu_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("add") << "add";
+        QTest::newRow("select") << "select";
+    }
+
+    void contextMenu() {
+        QFETCH(QString, dialog);
+        addThreeAlbums();
+        const auto window = openDialog(dialog);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        select(*window, "Holiday");
+
+        rightClick(*window, "Work");
+        auto* menu = control<QMenu>(*window, "mnuFile");
+        QVERIFY(menu->isVisible());
+        QCOMPARE(selectedAlbum(*window), QStringLiteral("Holiday")); // the click selects nothing
+        QCOMPARE(menu->actions().size(), 1);
+        QAction* remove = menu->actions().front();
+        QCOMPARE(remove->objectName(), QStringLiteral("mnueDeleteCat"));
+        QCOMPARE(remove->text(), QStringLiteral("Delete"));
+
+        remove->trigger();
+        QVERIFY(t->messages.shown.empty()); // no question
+        QCOMPARE(listedAlbums(*window), (QStringList{"Cats", "Work"}));
+        QCOMPARE(selectedAlbum(*window), QStringLiteral("Cats"));
+        QCOMPARE(storedAlbums(), (QStringList{"Cats", "Work"}));
+        QCOMPARE(t->count("SELECT count(*) FROM FvPages WHERE Category_ID = 1"), 2);
+    }
+
+    void contextMenuDeleteWithNothingSelectedAsksForASelection() {
+        addThreeAlbums();
+        ui::SelectAlbumDialog dialog(t->state, t->messages);
+        albumList(dialog)->clearSelection();
+        control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+        QCOMPARE(described(t->messages.shown),
+                 QStringList{"Select Pictures Album | information | ok | "
+                             "Please first select category."});
+        QCOMPARE(storedAlbums(), (QStringList{"Cats", "Holiday", "Work"}));
+    }
+
+    void contextMenuDeleteOnAnEmptyListDoesNothing() {
+        ui::SelectAlbumDialog dialog(t->state, t->messages);
+        control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+        QVERIFY(t->messages.shown.empty());
+    }
+
+    void expiryBox_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("the box") << "chkExpireDate";
+        QTest::newRow("its words") << "Label3";
+    }
+
+    void expiryBox() {
+        QFETCH(QString, clicked);
+        ui::AddImageDialog dialog(t->state, t->messages);
+        dialog.show();
+        auto* box = control<QCheckBox>(dialog, "chkExpireDate");
+        auto* picker = control<QDateTimeEdit>(dialog, "dtpExpiryDate");
+        auto* target = control<QWidget>(dialog, clicked.toLatin1().constData());
+        QVERIFY(!picker->isEnabled()); // the date counts only once the box is ticked
+
+        for (const bool ticked : {true, false}) {
+            picker->setDate(QDate(2031, 3, 4)); // a day the user picked
+            const QDateTime before = QDateTime::currentDateTime().addDays(7);
+            QTest::mouseClick(target, Qt::LeftButton);
+            const QDateTime after = QDateTime::currentDateTime().addDays(7);
+            QCOMPARE(box->isChecked(), ticked);
+            QCOMPARE(picker->isEnabled(), ticked);
+            QVERIFY2(picker->dateTime() >= before.addMSecs(-before.time().msec()) &&
+                         picker->dateTime() <= after,
+                     qPrintable(picker->dateTime().toString(Qt::ISODate)));
+        }
+    }
+
+    void linkLabel_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("http") << "http://host/pic.jpg" << true;
+        QTest::newRow("https") << "https://host/a b/pic.jpg?x=1&y=2" << true;
+        QTest::newRow("upper-case scheme") << "HTTP://host/pic.jpg" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("ftp") << "ftp://host/pic.jpg" << false;
+        QTest::newRow("mail") << "mailto:someone@host" << false;
+        QTest::newRow("no host") << "http:///pic.jpg" << false;
+    }
+
+    void linkLabel() {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        BrowserStandIn browser;
+        const char* schemes[] = {"http", "https", "file", "javascript", "ftp", "mailto"};
+        for (const char* scheme : schemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
+        t->state.gPageUrl = address.toStdString();
+        ui::AddImageDialog dialog(t->state, t->messages);
+        QTest::mouseClick(control<QLabel>(dialog, "lblFileName"), Qt::LeftButton);
+        for (const char* scheme : schemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
+        QCOMPARE(browser.opened.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(browser.opened.front(), QUrl(address));
+    }
+
+    void readOnlyDatabase_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("new album") << "new album";
+        QTest::newRow("delete with entries") << "delete with entries";
+        QTest::newRow("context-menu delete") << "context-menu delete";
+    }
+
+    void readOnlyDatabase() {
+        QFETCH(QString, command);
+        addThreeAlbums();
+        t->makeReadOnly();
+        ui::AddImageDialog dialog(t->state, t->messages);
+        select(dialog, "Holiday");
+        if (command == QLatin1String("new album")) {
+            typed = {QStringLiteral("Birds")};
+            control<QPushButton>(dialog, "cmdCategory")->click();
+        } else if (command == QLatin1String("delete with entries")) {
+            t->messages.answers = {MessageAnswer::Yes};
+            control<QPushButton>(dialog, "cmdDeleteCategory")->click();
+        } else {
+            control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+        }
+
+        QVERIFY(!t->messages.shown.empty());
+        const Message& report = t->messages.shown.back();
+        QVERIFY2(report.text.find("readonly database") != std::string::npos, report.text.c_str());
+        if (command == QLatin1String("delete with entries")) {
+            QVERIFY(report.text.starts_with("ERR! errDeletePageLink\r\n"));
+            QCOMPARE(report.icon, MessageIcon::Information);
+            QVERIFY(!report.title.empty());
+            QVERIFY(std::all_of(report.title.begin(), report.title.end(), ::isdigit));
+        } else {
+            QCOMPARE(report.title, std::string("Brisklet"));
+        }
+        QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Holiday", "Work"}));
+        QCOMPARE(selectedAlbum(dialog), QStringLiteral("Holiday"));
+        QCOMPARE(storedAlbums(), (QStringList{"Cats", "Holiday", "Work"}));
+        QCOMPARE(t->count("SELECT count(*) FROM FvPages"), 2);
+    }
+};
+
+QTEST_MAIN(AlbumDialogTest)
+#include "AlbumDialogTest.moc"
