@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth hyperfine
+  chromium qt6-websockets-dev
   libcpp-httplib-dev curl
 )
 

@@ -1,0 +1,57 @@
+#include "LaunchRequest.h"
+
+#include "JsonReader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brisklet::host {
+namespace {
+
+constexpr std::array<std::string_view, 3> kModes = {"AI", "FA", "IV"};
+constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "file://"};
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return text.size() >= prefix.size() &&
+           std::ranges::equal(text.substr(0, prefix.size()), prefix,
+                              [&](char a, char b) { return lower(a) == b; });
+}
+
+bool hasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+Status checkAddress(std::string_view address) {
+    if (address.size() >= kMaxAddressSize)
+        return Error{0, "the address is too long"};
+    if (hasControlCharacter(address))
+        return Error{0, "the address holds a line break or another control character"};
+    if (std::ranges::none_of(kSchemes, [&](auto scheme) {
+            return startsWithIgnoringCase(address, scheme) && address.size() > scheme.size();
+        }))
+        return Error{0, "only http, https and file addresses are accepted"};
+    return success();
+}
+
+} // namespace
+
+Result<std::string> launchArgument(std::string_view message) {
+    auto members = readStringMembers(message);
+    if (!members)
+        return members.error();
+    const auto mode = members->find("mode");
+    if (mode == members->end() || std::ranges::find(kModes, mode->second) == kModes.end())
+        return Error{0, "the mode must be AI, FA or IV"};
+    const auto address = members->find("address");
+    if (address == members->end())
+        return Error{0, "the message has no address"};
+    if (auto checked = checkAddress(address->second); !checked)
+        return checked.error();
+    return address->second + " " + mode->second;
+}
+
+} // namespace brisklet::host

@@ -1,0 +1,50 @@
+// The native messaging host: the browser's context-menu entries reach Brisklet through it.
+// Each message names an address and a mode; a valid one starts `brisklet` from this
+// program's own folder with "address mode" as its one argument.
+#include "JsonReader.h"
+#include "LaunchRequest.h"
+#include "Launcher.h"
+#include "NativeMessage.h"
+
+#include <csignal>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace brisklet;
+using namespace brisklet::host;
+
+namespace {
+
+std::string errorReply(const std::string& description) {
+    return "{\"ok\":false,\"error\":" + jsonString(description) + "}";
+}
+
+Status handle(const std::string& message, const std::filesystem::path& brisklet) {
+    auto argument = launchArgument(message);
+    if (!argument)
+        return argument.error();
+    return startDetached(brisklet, *argument);
+}
+
+} // namespace
+
+int main() {
+    std::signal(SIGCHLD, SIG_IGN); // started programs are never waited for
+    std::signal(SIGPIPE, SIG_IGN); // a browser that went away is seen as a failed write
+    std::error_code ec;
+    const auto brisklet =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "brisklet";
+    for (;;) {
+        auto message = readMessage(STDIN_FILENO);
+        if (!message) {
+            writeMessage(STDOUT_FILENO, errorReply(message.error().description));
+            return 1;
+        }
+        if (!*message)
+            return 0;
+        const auto done = handle(**message, brisklet);
+        if (!writeMessage(STDOUT_FILENO,
+                          done ? "{\"ok\":true}" : errorReply(done.error().description)))
+            return 1;
+    }
+}

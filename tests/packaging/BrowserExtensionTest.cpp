@@ -1,0 +1,201 @@
+// The browser extension in headless Chromium: its context-menu entries are created, and a
+// click on each reaches the native messaging host registered by the install script, which
+// starts a stand-in `brisklet` that records its argument.
+#include "support/TempProgramFolder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWebSocket>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+using namespace brisklet;
+
+namespace {
+
+const QString kExtensionId = QStringLiteral("gjegppndckbbpdilhplpehjlbcbfkhei");
+const QString kExtensionFolder = QStringLiteral(BRISKLET_SOURCE_DIR "/packaging/webextension");
+
+QString text(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+class BrowserExtensionTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempProgramFolder m_folder;
+    QProcess m_chromium;
+    QWebSocket m_worker;
+    QNetworkAccessManager m_network;
+    int m_nextId = 0;
+
+    std::filesystem::path programFolder() const { return m_folder.path() / "program"; }
+    std::filesystem::path profile() const { return m_folder.path() / "config" / "chromium"; }
+
+    QProcessEnvironment environment() const {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), text(m_folder.path() / "home"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), text(m_folder.path() / "config"));
+        return environment;
+    }
+
+    void placeHostBesideStandIn() {
+        std::filesystem::create_directories(programFolder());
+        std::filesystem::copy_file(BRISKLET_HOST_EXECUTABLE, programFolder() / "brisklet-host");
+        std::ofstream(programFolder() / "brisklet")
+            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/arguments.log\"\n";
+        std::filesystem::permissions(programFolder() / "brisklet",
+                                     std::filesystem::perms::owner_all);
+    }
+
+    void registerHost() {
+        QProcess script;
+        script.setProcessEnvironment(environment());
+        script.start(QStringLiteral(BRISKLET_SOURCE_DIR "/scripts/install-browser-integration.sh"),
+                     {text(programFolder() / "brisklet-host")});
+        QVERIFY(script.waitForFinished(30000));
+        QCOMPARE(script.exitCode(), 0);
+    }
+
+    QJsonArray targets() {
+        QFile portFile(text(profile() / "DevToolsActivePort"));
+        if (!portFile.open(QIODevice::ReadOnly))
+            return {};
+        const auto port = QString::fromLatin1(portFile.readLine()).trimmed();
+        const std::unique_ptr<QNetworkReply> reply(m_network.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json/list").arg(port)))));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 30000))
+            return {};
+        return QJsonDocument::fromJson(reply->readAll()).array();
+    }
+
+    QString workerAddress() {
+        for (const auto& target : targets()) {
+            const auto object = target.toObject();
+            if (object.value(QStringLiteral("type")).toString() ==
+                    QStringLiteral("service_worker") &&
+                object.value(QStringLiteral("url")).toString().contains(kExtensionId))
+                return object.value(QStringLiteral("webSocketDebuggerUrl")).toString();
+        }
+        return {};
+    }
+
+    // Runs a script in the extension's service worker and answers its value.
+    QJsonValue evaluate(const QString& expression) {
+        const int id = ++m_nextId;
+        QJsonValue value;
+        bool answered = false;
+        const auto connection =
+            connect(&m_worker, &QWebSocket::textMessageReceived, this, [&](const QString& message) {
+                const auto reply = QJsonDocument::fromJson(message.toUtf8()).object();
+                if (reply.value(QStringLiteral("id")).toInt() != id)
+                    return;
+                value = reply[QStringLiteral("result")][QStringLiteral("result")]
+                             [QStringLiteral("value")];
+                answered = true;
+            });
+        const QJsonObject params{{QStringLiteral("expression"), expression},
+                                 {QStringLiteral("awaitPromise"), true},
+                                 {QStringLiteral("returnByValue"), true}};
+        m_worker.sendTextMessage(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{{QStringLiteral("id"), id},
+                            {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
+                            {QStringLiteral("params"), params}})
+                .toJson(QJsonDocument::Compact)));
+        const bool inTime = QTest::qWaitFor([&] { return answered; }, 30000);
+        disconnect(connection);
+        return inTime ? value : QJsonValue();
+    }
+
+    QStringList recordedArguments() const {
+        QFile log(text(programFolder() / "arguments.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase() {
+        const auto chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (chromium.isEmpty())
+            QSKIP("Chromium is not installed");
+        placeHostBesideStandIn();
+        registerHost();
+
+        QStringList arguments{QStringLiteral("--headless=new"),
+                              QStringLiteral("--user-data-dir=") + text(profile()),
+                              QStringLiteral("--remote-debugging-port=0"),
+                              QStringLiteral("--no-first-run"),
+                              QStringLiteral("--load-extension=") + kExtensionFolder,
+                              QStringLiteral("--disable-extensions-except=") + kExtensionFolder,
+                              QStringLiteral("about:blank")};
+        if (geteuid() == 0)
+            arguments.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses root otherwise
+        m_chromium.setProcessEnvironment(environment());
+        m_chromium.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_chromium.start(chromium, arguments);
+        QVERIFY(m_chromium.waitForStarted());
+
+        QString address;
+        QTRY_VERIFY_WITH_TIMEOUT(!(address = workerAddress()).isEmpty(), 60000);
+        m_worker.open(QUrl(address));
+        QTRY_VERIFY_WITH_TIMEOUT(m_worker.state() == QAbstractSocket::ConnectedState, 30000);
+    }
+
+    void cleanupTestCase() {
+        m_worker.close();
+        m_chromium.terminate();
+        if (!m_chromium.waitForFinished(10000))
+            m_chromium.kill();
+        m_chromium.waitForFinished();
+    }
+
+    void entriesAreCreated() {
+        // update() fails for an entry that does not exist.
+        const QString probe = QStringLiteral(
+            "Promise.all(['brisklet-slide-show', 'brisklet-album', 'brisklet-page-images', "
+            "'no-such-entry'].map(id => chrome.contextMenus.update(id, {}).then(() => id, () => "
+            "'missing')))");
+        const QJsonArray expected{
+            QStringLiteral("brisklet-slide-show"), QStringLiteral("brisklet-album"),
+            QStringLiteral("brisklet-page-images"), QStringLiteral("missing")};
+        // The entries are made when the extension is installed, which may still be going on.
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(probe).toArray(), expected, 30000);
+    }
+
+    void clickStartsBrisklet_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("picture to the slide show")
+            << QStringLiteral("brisklet-slide-show") << QStringLiteral("http://127.0.0.1/a.jpg AI");
+        QTest::newRow("picture to an album")
+            << QStringLiteral("brisklet-album") << QStringLiteral("http://127.0.0.1/a.jpg FA");
+        QTest::newRow("page images") << QStringLiteral("brisklet-page-images")
+                                     << QStringLiteral("http://127.0.0.1/page.html IV");
+    }
+    void clickStartsBrisklet() {
+        QFETCH(QString, entry);
+        QFETCH(QString, argument);
+        const auto before = recordedArguments().size();
+        evaluate(QStringLiteral("onEntryClicked({menuItemId: '%1', srcUrl: "
+                                "'http://127.0.0.1/a.jpg', pageUrl: 'http://127.0.0.1/page.html'})")
+                     .arg(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(recordedArguments().size(), before + 1, 30000);
+        QCOMPARE(recordedArguments().last(), argument);
+    }
+};
+
+QTEST_GUILESS_MAIN(BrowserExtensionTest)
+#include "BrowserExtensionTest.moc"

@@ -1,0 +1,132 @@
+// `cmake --install` into a throwaway prefix, as a user installs: the files land where the
+// desktop and the program look for them, and an existing album database is kept.
+#include "albumdb/AlbumStore.h"
+#include "registry/MachineRegistry.h"
+#include "support/Process.h"
+#include "support/TempProgramFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+
+using namespace brisklet;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+    // The install rewrites the build's manifest, which the uninstall of a real install reads.
+    InstallTest() : m_savedManifest(fileText(manifest())) {
+        options.environment["XDG_CONFIG_HOME"] = (temp.path() / "config").string();
+    }
+    ~InstallTest() override {
+        if (m_savedManifest)
+            std::ofstream(manifest(), std::ios::binary) << *m_savedManifest;
+        else
+            fs::remove(manifest());
+    }
+
+    static fs::path manifest() { return fs::path(BRISKLET_BUILD_DIR) / "install_manifest.txt"; }
+
+    test::ProcessResult install() {
+        return test::runProcess(CMAKE_COMMAND,
+                                {"--install", BRISKLET_BUILD_DIR, "--prefix", prefix.string()});
+    }
+
+    test::ProcessResult collect(const std::string& address) {
+        return test::runProcess(prefix / BINDIR / "brisklet", {address + " AI"}, options);
+    }
+
+    test::TempProgramFolder temp;
+    fs::path prefix = temp.path() / "prefix";
+    fs::path programFolder = prefix / PROGRAM_DIR;
+    test::ProcessOptions options;
+
+private:
+    std::optional<std::string> m_savedManifest;
+};
+
+TEST_F(InstallTest, LaysOutTheProgramForTheDesktop) {
+    const auto installed = install();
+    ASSERT_EQ(installed.exitCode, 0) << installed.standardError;
+
+    for (const fs::path& relative : {
+             fs::path(PROGRAM_DIR) / "brisklet",
+             fs::path(PROGRAM_DIR) / "brisklet-host",
+             fs::path(PROGRAM_DIR) / "DADIRidu.mdb",
+             fs::path(PROGRAM_DIR) / "install-browser-integration.sh",
+             fs::path(DATADIR) / "icons/hicolor/scalable/apps/brisklet.svg",
+             fs::path(DATADIR) / "icons/hicolor/256x256/apps/brisklet.png",
+             fs::path(DATADIR) / "brisklet/webextension/manifest.json",
+             fs::path(DATADIR) / "brisklet/webextension/background.js",
+         })
+        EXPECT_TRUE(fs::is_regular_file(prefix / relative)) << relative;
+
+    const auto command = prefix / BINDIR / "brisklet";
+    EXPECT_TRUE(fs::is_symlink(command));
+    EXPECT_EQ(fs::canonical(command), fs::canonical(programFolder / "brisklet"));
+
+    const auto entry = fileText(prefix / DATADIR / "applications/brisklet.desktop");
+    ASSERT_TRUE(entry);
+    EXPECT_NE(entry->find("\nExec=\"" + command.string() + "\"\n"), std::string::npos) << *entry;
+    EXPECT_NE(entry->find("\nIcon=brisklet\n"), std::string::npos);
+
+    const auto listed = fileText(manifest());
+    ASSERT_TRUE(listed);
+    EXPECT_NE(listed->find(command.string()), std::string::npos);
+    EXPECT_NE(listed->find((prefix / DATADIR / "applications/brisklet.desktop").string()),
+              std::string::npos);
+    EXPECT_EQ(listed->find("DADIRidu.mdb"), std::string::npos) << "uninstall keeps the albums";
+}
+
+TEST_F(InstallTest, ReinstallKeepsTheAlbumDatabase) {
+    ASSERT_EQ(install().exitCode, 0);
+    // Through the command on the PATH: the program finds its folder behind the link.
+    const auto first = collect("http://h/kept.jpg");
+    ASSERT_EQ(first.exitCode, 0) << first.standardError;
+
+    ASSERT_EQ(install().exitCode, 0);
+    EXPECT_EQ(collect("http://h/kept.jpg").standardError,
+              "Add Html Page: This Image is already added.\n");
+    auto db = albumdb::Database::open(programFolder / "DADIRidu.mdb");
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(*albumdb::AlbumStore(*db).imageList(), std::vector<std::string>{"http://h/kept.jpg"});
+}
+
+TEST_F(InstallTest, RegistryNamesAnInstalledSystemInformationProgram) {
+    ASSERT_EQ(install().exitCode, 0);
+    const registry::MachineRegistry registry(
+        registry::MachineRegistry::installedLocation(programFolder));
+    std::string tool;
+    const bool named =
+        registry.GetKeyValue(registry::RegistryRoot::LocalMachine,
+                             "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool);
+    if (fs::exists("/usr/bin/hardinfo")) {
+        EXPECT_TRUE(named);
+        EXPECT_EQ(tool, "/usr/bin/hardinfo");
+    } else if (!fs::exists("/usr/bin/kinfocenter")) {
+        EXPECT_FALSE(fs::exists(registry.file())) << "nothing to name, no registry";
+    }
+
+    // An edited registry survives a reinstall.
+    fs::create_directories(registry.file().parent_path());
+    std::ofstream(registry.file()) << "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
+                                      "\"PATH\"=\"/opt/tools/sysinfo\"\n";
+    ASSERT_EQ(install().exitCode, 0);
+    EXPECT_TRUE(registry.GetKeyValue(registry::RegistryRoot::LocalMachine,
+                                     "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool));
+    EXPECT_EQ(tool, "/opt/tools/sysinfo");
+}
+
+} // namespace
