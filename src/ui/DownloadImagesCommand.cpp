@@ -1,7 +1,6 @@
 #include "DownloadImagesCommand.h"
 
 #include "DownloadProgressDialog.h"
-#include "PaneDocument.h"
 #include "album/DownloadPlan.h"
 #include "album/DownloadReport.h"
 
@@ -9,11 +8,12 @@
 
 namespace brisklet::ui {
 
-DownloadImagesCommand::DownloadImagesCommand(PaneDocument& pane, FolderPicker pickFolder,
-                                             MessageService& messages, Caption caption,
-                                             QWidget* window, DownloadImagesTiming timing)
-    : m_pane(pane), m_pickFolder(std::move(pickFolder)), m_messages(messages),
-      m_caption(std::move(caption)), m_window(window), m_timing(timing) {}
+DownloadImagesCommand::DownloadImagesCommand(std::unique_ptr<PaneDocument> pane,
+                                             FolderPicker pickFolder, MessageService& messages,
+                                             Caption caption, QWidget* window,
+                                             DownloadImagesTiming timing)
+    : QObject(window), m_pane(std::move(pane)), m_pickFolder(std::move(pickFolder)),
+      m_messages(messages), m_caption(std::move(caption)), m_window(window), m_timing(timing) {}
 
 DownloadImagesCommand::~DownloadImagesCommand() {
     delete m_progress.data();
@@ -34,9 +34,9 @@ void DownloadImagesCommand::run() {
 
 // The page must be complete and have content before its pictures are taken.
 void DownloadImagesCommand::poll() {
-    if (!m_pane.isLoaded())
+    if (!m_pane->isLoaded())
         return waitOrGiveUp();
-    m_pane.readSnapshot([self = QPointer(this)](Result<DocumentSnapshot> document) {
+    m_pane->readSnapshot([self = QPointer(this)](Result<DocumentSnapshot> document) {
         if (!self)
             return;
         if (!document)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaneDocument.h"
 #include "common/Messages.h"
 #include "platform/gui/PictureDownloader.h"
 
@@ -16,7 +17,6 @@ class QWidget;
 namespace brisklet::ui {
 
 class DownloadProgressDialog;
-class PaneDocument;
 
 struct DownloadImagesTiming {
     std::chrono::milliseconds pollInterval{1000};
@@ -27,15 +27,17 @@ struct DownloadImagesTiming {
 
 // "Download Images": asks for a folder, waits for the pane's page to be complete, saves every
 // second picture of it (the gallery shows each twice) and says what was saved and what not.
-// run() returns at once; finished() follows when the closing message has been shown.
+// run() returns at once; finished() follows when the closing message has been shown. The
+// command belongs to the window it is given (as a child) and reads the pane it is given.
 class DownloadImagesCommand final : public QObject {
     Q_OBJECT
 public:
     using FolderPicker = std::function<QString(const QString& title)>;
     using Caption = std::function<std::string()>;
 
-    DownloadImagesCommand(PaneDocument& pane, FolderPicker pickFolder, MessageService& messages,
-                          Caption caption, QWidget* window, DownloadImagesTiming timing = {});
+    DownloadImagesCommand(std::unique_ptr<PaneDocument> pane, FolderPicker pickFolder,
+                          MessageService& messages, Caption caption, QWidget* window,
+                          DownloadImagesTiming timing = {});
     ~DownloadImagesCommand() override;
 
     // A click while one runs is ignored.
@@ -53,7 +55,7 @@ private:
     void end(const Message& message);
     void end();
 
-    PaneDocument& m_pane;
+    std::unique_ptr<PaneDocument> m_pane;
     FolderPicker m_pickFolder;
     MessageService& m_messages;
     Caption m_caption;

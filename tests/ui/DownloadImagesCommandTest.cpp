@@ -23,22 +23,30 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The preview pane as the command sees it: a page that may still be loading.
-class FakePane final : public PaneDocument {
-public:
-    bool isLoaded() const override {
-        ++polls;
-        return loaded;
-    }
-    void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) override {
-        ++reads;
-        QTimer::singleShot(0, [done, answer = answer] { done(answer); });
-    }
-
+// The page in the preview pane: it may still be loading.
+struct PageState {
     bool loaded = true;
     Result<DocumentSnapshot> answer = DocumentSnapshot{};
     int reads = 0;
-    mutable int polls = 0;
+    int polls = 0;
+};
+
+// The preview pane as the command sees it, showing the test's page.
+class FakePane final : public PaneDocument {
+public:
+    explicit FakePane(PageState& page) : m_page(page) {}
+
+    bool isLoaded() const override {
+        ++m_page.polls;
+        return m_page.loaded;
+    }
+    void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) override {
+        ++m_page.reads;
+        QTimer::singleShot(0, [done, answer = m_page.answer] { done(answer); });
+    }
+
+private:
+    PageState& m_page;
 };
 
 // A gallery page: each address twice (thumbnail, full view), as the gallery site writes it.
@@ -65,7 +73,7 @@ private:
     std::unique_ptr<PictureServer> m_server;
     std::unique_ptr<QTemporaryDir> m_temp;
     std::unique_ptr<QWidget> m_window;
-    FakePane m_pane;
+    PageState m_page;
     RecordingMessageService m_messages;
     QStringList m_titles;
 
@@ -79,7 +87,7 @@ private:
 
     std::unique_ptr<DownloadImagesCommand> command(DownloadImagesTiming timing = {}) {
         return std::make_unique<DownloadImagesCommand>(
-            m_pane,
+            std::make_unique<FakePane>(m_page),
             [this](const QString& title) {
                 m_titles << title;
                 return pickFolder(m_window.get(), title);
@@ -102,7 +110,7 @@ private slots:
         m_window = std::make_unique<QWidget>();
         m_window->setWindowTitle("Orvetta");
         m_window->show();
-        m_pane = FakePane{};
+        m_page = PageState{};
         m_messages.shown.clear();
         m_titles.clear();
         setNextPickedFolder(m_temp->path());
@@ -128,7 +136,7 @@ private slots:
         for (int i = 0; i < 7; ++i)
             page.images.push_back({url("/pics/" + std::to_string(i) + ".jpg")});
         page.allLength = 30;
-        m_pane.answer = page;
+        m_page.answer = page;
 
         click(*command());
 
@@ -140,18 +148,18 @@ private slots:
 
     void cancelInTheFolderBrowserDoesNothing() {
         setNextPickedFolder(QString());
-        m_pane.answer = gallery({url("/pics/a.jpg")});
+        m_page.answer = gallery({url("/pics/a.jpg")});
 
         click(*command());
 
-        QCOMPARE(m_pane.reads, 0);
+        QCOMPARE(m_page.reads, 0);
         QVERIFY(m_messages.shown.empty());
         QVERIFY(entries().isEmpty());
     }
 
     void aGalleryWithAMissingPictureSaysWhichFailed() {
         const std::string missing = url("/status/404/c.jpg");
-        m_pane.answer = gallery({url("/pics/a.jpg"), url("/pics/b.jpg"), missing,
+        m_page.answer = gallery({url("/pics/a.jpg"), url("/pics/b.jpg"), missing,
                                  url("/pics/d.jpg"), url("/pics/e.jpg")});
 
         click(*command());
@@ -165,7 +173,7 @@ private slots:
     }
 
     void aPageWithoutPicturesSaysSo() {
-        m_pane.answer = gallery({});
+        m_page.answer = gallery({});
 
         click(*command());
 
@@ -173,19 +181,19 @@ private slots:
     }
 
     void waitsUntilThePageIsCompleteAndHasContent() {
-        m_pane.loaded = false;
+        m_page.loaded = false;
         DocumentSnapshot empty;
-        m_pane.answer = empty;
+        m_page.answer = empty;
         auto download = command({.pollInterval = 10ms});
         QSignalSpy finished(download.get(), &DownloadImagesCommand::finished);
 
         download->run();
-        QTRY_VERIFY(m_pane.polls >= 3);
-        QCOMPARE(m_pane.reads, 0);
-        m_pane.loaded = true;
-        QTRY_VERIFY(m_pane.reads > 0); // complete, but no elements yet: still waiting
+        QTRY_VERIFY(m_page.polls >= 3);
+        QCOMPARE(m_page.reads, 0);
+        m_page.loaded = true;
+        QTRY_VERIFY(m_page.reads > 0); // complete, but no elements yet: still waiting
         QVERIFY(finished.isEmpty());
-        m_pane.answer = gallery({url("/pics/a.jpg")});
+        m_page.answer = gallery({url("/pics/a.jpg")});
 
         QVERIFY(finished.wait(20000));
         QCOMPARE(entries(), QStringList{"a.jpg"});
@@ -201,8 +209,8 @@ private slots:
 
     void aPageThatNeverCompletesEndsTheWait() {
         QFETCH(bool, loaded);
-        m_pane.loaded = loaded;
-        m_pane.answer = DocumentSnapshot{};
+        m_page.loaded = loaded;
+        m_page.answer = DocumentSnapshot{};
 
         click(*command({.pollInterval = 10ms, .loadWait = 100ms}));
 
@@ -214,7 +222,7 @@ private slots:
     }
 
     void aDocumentThatCannotBeReadIsReported() {
-        m_pane.answer = Error{0, "The page's document cannot be read."};
+        m_page.answer = Error{0, "The page's document cannot be read."};
 
         click(*command());
 
@@ -224,7 +232,7 @@ private slots:
     }
 
     void cancelInTheProgressDialogKeepsNoPartialFile() {
-        m_pane.answer = gallery({url("/pics/a.jpg"), url("/silent/b.jpg"), url("/silent/c.jpg")});
+        m_page.answer = gallery({url("/pics/a.jpg"), url("/silent/b.jpg"), url("/silent/c.jpg")});
         auto download = command();
         QSignalSpy finished(download.get(), &DownloadImagesCommand::finished);
 
@@ -245,7 +253,7 @@ private slots:
     }
 
     void aClickWhileOneRunsIsIgnored() {
-        m_pane.answer = gallery({url("/gate/a.jpg")});
+        m_page.answer = gallery({url("/gate/a.jpg")});
         auto download = command();
         QSignalSpy finished(download.get(), &DownloadImagesCommand::finished);
 
