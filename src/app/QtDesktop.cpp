@@ -2,6 +2,7 @@
 
 #include "platform/Display.h"
 #include "ui/WidgetsModule.h"
+#include "ui/mainwindow/MainWindowModule.h"
 
 #include <QLibrary>
 #include <iostream>
@@ -10,11 +11,6 @@ namespace brisklet {
 namespace {
 
 constexpr const char* kWidgetsModuleFile = "brisklet-widgets.so";
-
-int notYetAvailable(const char* what) {
-    std::cerr << "Brisklet: " << what << " is not available in this version yet." << std::endl;
-    return 1;
-}
 
 } // namespace
 
@@ -57,8 +53,22 @@ void QtDesktop::saveWebSiteUrl(const std::string& url) {
     m_settings.setWebSiteUrl(QString::fromStdString(url));
 }
 
-int QtDesktop::showMainWindow(AppState&, WindowModality) {
-    return notYetAvailable("the main window");
+int QtDesktop::showMainWindow(AppState& state, WindowModality modality) {
+    if (!hasDisplay()) {
+        std::cerr << "Brisklet: the main window needs a display; none was found." << std::endl;
+        return 1;
+    }
+    const auto file = m_programFolder / kMainWindowModuleFile;
+    QLibrary library(QString::fromStdString(file.string()));
+    const auto entry =
+        reinterpret_cast<MainWindowModuleEntry>(library.resolve(kMainWindowModuleEntry));
+    if (entry == nullptr) {
+        messages().show({"The main window cannot open: " + library.errorString().toStdString() +
+                             "\nReinstall Brisklet to restore " + file.string() + ".",
+                         "Brisklet", MessageIcon::Critical});
+        return 1;
+    }
+    return entry(state, messages(), modality);
 }
 
 int QtDesktop::showAddImageDialog(AppState& state) {

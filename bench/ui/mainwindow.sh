@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Main window figures, all measured in this one run:
+#  1. plain `brisklet` from process start to the "Winner" page loaded in the main window,
+#     against a bare Qt WebEngine program loading the same page from the same site
+#     (goal: at most 1.3 times the baseline);
+#  2. an album of 1,000 entries from "Select Picture" to its gallery loaded, the 1.5 s pause
+#     left out (goal: under 1 s), beside a bare view posting the same form.
+# Both start-ups run on a virtual X display of their own. Brisklet ends once the start page
+# has loaded (BRISKLET_QUIT_AFTER_START_PAGE).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRISKLET_BUILD_BENCH=ON \
+  -DBRISKLET_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target brisklet album_database brisklet-mainwindow \
+  minimal-webengine gallery-site album-gallery-bench >/dev/null
+
+work=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xvfb=$!
+mkfifo "$work/site-input"
+"$build/bench/gallery-site" <"$work/site-input" >"$work/site-port" &
+site=$!
+exec 4>"$work/site-input"
+trap 'exec 4>&-; kill "$xvfb" 2>/dev/null; wait "$site" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+  grep -q . "$work/display" 2>/dev/null && grep -q . "$work/site-port" 2>/dev/null && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
+# The web engine refuses to start as root with its sandbox on.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+start_page="http://127.0.0.1:$(head -n1 "$work/site-port")/Quillfen%20Winner%20Small.html"
+
+# Rounds alternate the two programs, so that load from elsewhere on the machine weighs on both
+# alike; each round compares medians, and the figure is the median of the rounds' ratios.
+rounds=5
+for round in $(seq "$rounds"); do
+  BRISKLET_QUIT_AFTER_START_PAGE=1 hyperfine -N --style none --warmup 1 --runs 6 \
+    --export-csv "$work/round$round.csv" \
+    -n "main window" "$build/bin/brisklet" \
+    -n "minimal web engine" "$build/bench/minimal-webengine $start_page" >/dev/null
+  awk -F, -v round="$round" 'NR > 1 { median[$1] = $4 }
+    END { printf "round %d: main window %.0f ms, minimal web engine %.0f ms, ratio %.2f\n",
+          round, median["main window"] * 1000, median["minimal web engine"] * 1000,
+          median["main window"] / median["minimal web engine"] }' "$work/round$round.csv"
+done | tee "$work/rounds.txt"
+awk '{ print $NF }' "$work/rounds.txt" | sort -n |
+  awk '{ ratio[NR] = $1 } END { printf "\nStart to \"Winner\" loaded / minimal web engine (median of %d rounds): %.2fx (goal: at most 1.3x)\n\n", NR, ratio[int((NR + 1) / 2)] }'
+
+"$build/bench/album-gallery-bench" 2>/dev/null | grep -v '^$'

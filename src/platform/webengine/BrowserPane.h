@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/Result.h"
+#include "startup/DocumentSnapshot.h"
+
+#include <QUrl>
+#include <QWebEngineView>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace brisklet::webengine {
+
+// A browser pane of the windows: navigation, its loading state, the document read as one
+// snapshot, and generated pages written into it whole.
+class BrowserPane : public QWebEngineView {
+    Q_OBJECT
+public:
+    // Pictures at "<programFolder>/..." in generated pages come from that folder.
+    BrowserPane(const QString& programFolder, QWidget* parent = nullptr);
+    ~BrowserPane() override;
+
+    void navigate(const QUrl& url);
+    // Clear, Write and Close in one: the pane shows `html` (any size), runs its scripts,
+    // loads its local and remote pictures and can post its forms.
+    void writePage(const std::string& html);
+
+    // True from the start of a load until it ends.
+    bool busy() const { return m_busy; }
+    // 0 before anything was loaded, 1 while loading, 4 once complete.
+    int readyState() const;
+
+    using SnapshotCallback = std::function<void(Result<DocumentSnapshot>)>;
+    // Reads the current document in one script evaluation; the answer comes later.
+    void readSnapshot(SnapshotCallback callback);
+    // The same, waiting for the answer while the window keeps processing events.
+    Result<DocumentSnapshot> waitForSnapshot(std::chrono::milliseconds bound = kDefaultWait);
+    // Processes events until the current load has ended; false when the bound passed first.
+    bool waitUntilLoaded(std::chrono::milliseconds bound = kDefaultWait);
+
+    static constexpr std::chrono::milliseconds kDefaultWait{30000};
+
+signals:
+    void loadingChanged(bool busy);
+
+private:
+    void setBusy(bool busy);
+    void releaseWrittenPage();
+
+    QString m_programFolder;
+    QUrl m_writtenPage;
+    bool m_busy = false;
+    bool m_loadedOnce = false;
+};
+
+} // namespace brisklet::webengine

@@ -1,0 +1,14 @@
+#include "MainWindowFeatures.h"
+
+#include "DownloadImagesFeature.h"
+
+namespace brisklet::ui {
+
+// Each feature adds its entry here as it lands.
+MainWindowFeatures builtInFeatures() {
+    MainWindowFeatures features;
+    features.downloadImages = downloadImages;
+    return features;
+}
+
+} // namespace brisklet::ui

@@ -1,0 +1,35 @@
+#include "MainWindowRun.h"
+
+#include "GallerySite.h"
+#include "MainWindow.h"
+#include "common/Messages.h"
+#include "platform/UserSettings.h"
+#include "platform/webengine/BrowserPane.h"
+#include "site/BuiltInSite.h"
+#include "startup/Main.h"
+
+#include <QEventLoop>
+
+namespace brisklet::ui {
+
+int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
+                  MainWindowFeatures features) {
+    site::BuiltInSite site;
+    UserSettings settings;
+    if (auto started = startGallerySite(state, settings, site); !started)
+        messages.show(
+            {started.error().description, std::string(kApplicationTitle), MessageIcon::Critical});
+
+    MainWindow window(state, messages, albums, std::move(features));
+    QEventLoop run;
+    QObject::connect(&window, &MainWindow::closed, &run, &QEventLoop::quit);
+    // For the start-up benchmark: the run ends once the start page has loaded.
+    if (qEnvironmentVariableIsSet("BRISKLET_QUIT_AFTER_START_PAGE"))
+        QObject::connect(&window.previewPane(), &QWebEngineView::loadFinished, &window,
+                         &QWidget::close);
+    window.show();
+    run.exec();
+    return 0;
+}
+
+} // namespace brisklet::ui

@@ -1,0 +1,582 @@
+#include "ui/mainwindow/MainWindow.h"
+
+#include "albumdb/AlbumStore.h"
+#include "platform/UserSettings.h"
+#include "platform/gui/PickFolder.h"
+#include "platform/webengine/BrowserPane.h"
+#include "requests/RequestPage.h"
+#include "site/BuiltInSite.h"
+#include "startup/AppState.h"
+#include "support/LoopbackPeer.h"
+#include "support/PictureServer.h"
+#include "support/RecordingMessageService.h"
+#include "support/TempProgramFolder.h"
+#include "support/WebEngineTestMain.h"
+#include "ui/mainwindow/AlbumChooser.h"
+#include "ui/mainwindow/DialogAlbumChooser.h"
+#include "ui/mainwindow/GallerySite.h"
+#include "ui/mainwindow/MainWindowRun.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+using namespace brisklet;
+using brisklet::test::evaluate;
+using brisklet::ui::MainWindow;
+
+namespace {
+
+// Answers the album dialog as a user would: an album after "Select Picture", nothing after
+// "Cancel" (0 and an empty name), or the close box (the values stay as they were).
+class ScriptedAlbumChooser final : public AlbumChooser {
+public:
+    enum class Answer { Select, Cancel, CloseBox, Fail };
+
+    void chooseAlbum(AppState& state, MessageService&, QWidget*) override {
+        ++calls;
+        if (answer == Answer::Select) {
+            state.gSelectedCategoryId = album.id;
+            state.gSelectedCategoryName = album.name;
+        } else if (answer == Answer::Cancel) {
+            state.gSelectedCategoryId = 0;
+            state.gSelectedCategoryName.clear();
+        } else if (answer == Answer::Fail) {
+            throw std::runtime_error("The album list could not be read.");
+        }
+    }
+
+    Answer answer = Answer::Cancel;
+    albumdb::Category album;
+    int calls = 0;
+};
+
+using Entries = std::vector<std::string>;
+
+const QString kGalleryPath = QStringLiteral("/Quillfen/ImagesPage.php");
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        auto port = m_site.start(0);
+        QVERIFY(port.ok());
+        m_siteUrl = builtInSiteUrl(*port).toStdString();
+    }
+
+    void init() {
+        m_folder.emplace();
+        m_state.emplace();
+        m_state->programFolder = m_folder->path();
+        auto connection = albumdb::Database::open(m_folder->database());
+        QVERIFY(connection.ok());
+        m_state->gConnection.emplace(std::move(*connection));
+        m_state->gWebSiteUrl = m_siteUrl;
+        m_messages.shown.clear();
+        m_chooser = ScriptedAlbumChooser();
+        m_window =
+            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, ui::MainWindowFeatures{});
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_state.reset();
+        m_folder.reset();
+    }
+
+    void opensOnTheStartPageWithWinnerSelected() {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Orvetta"));
+        QCOMPARE(m_window->objectName(), QStringLiteral("frmPreviewImages"));
+        QCOMPARE(m_window->size(), QSize(693, 689));
+        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(control<QRadioButton>("optWinner")->isChecked());
+        QVERIFY(!control<QRadioButton>("optImages")->isChecked());
+        QVERIFY(!control<QRadioButton>("optLinkImages")->isChecked());
+        expectPageButtonsEnabled(false);
+        QVERIFY(control<QToolButton>("cmdTutorial")->isEnabled());
+        QVERIFY(control<QToolButton>("cmdClose")->isEnabled());
+        // The hourglass shows while the page loads, and only then.
+        QVERIFY(pane().busy());
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(pane().waitUntilLoaded());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE(pane().url(), m_window->winnerPageUrl());
+        QCOMPARE(pane().url().path(), QStringLiteral("/Quillfen Winner Small.html"));
+        QCOMPARE(evaluate(pane().page(), "document.title").toString(), QStringLiteral("Brisklet"));
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void controlsStandWhereTheLayoutSays_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<bool>("shown");
+        const auto row = [](const char* name, const char* text, QRect twips, bool shown) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(text) << twips
+                                << shown;
+        };
+        row("optWinner", "", {2895, 0, 195, 195}, true);
+        row("Label4", "Winner", {3135, 0, 615, 195}, true);
+        row("optImages", "", {3855, 0, 195, 195}, true);
+        row("lblPageImage", "Images Slide Show", {4095, 0, 1620, 195}, true);
+        row("optLinkImages", "", {5775, 0, 190, 195}, true);
+        row("lbllinkImages", "Images Album", {6000, 0, 1185, 195}, true);
+        row("wbPreviewImages", "", {80, 300, 10250, 9350}, true);
+        row("cmdTutorial", "Tutorial", {3720, 9720, 1575, 585}, true);
+        row("cmdDownloadImages", "Download Images", {5400, 9720, 1575, 585}, true);
+        row("cmdImagSlideShow", "Create Slide Show", {7080, 9720, 1575, 585}, true);
+        row("cmdClose", "Close", {8760, 9720, 1575, 585}, true);
+        row("wbCreateImagee", "", {3000, -3000, 4455, 2295}, false);
+        row("wbAdvertisement", "", {0, -3000, 4455, 2295}, false);
+        row("txtHtmlCode", "", {0, -8000, 7575, 6015}, false);
+        row("cmbWebPage", "", {5745, 600, 8895, 360}, false);
+        row("Label2", "Web Page", {240, 1200, 1110, 240}, false);
+        row("Label1", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
+    }
+
+    void controlsStandWhereTheLayoutSays() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QRect, twips);
+        QFETCH(bool, shown);
+        auto* widget = m_window->findChild<QWidget*>(name);
+        QVERIFY(widget != nullptr);
+        const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+        QCOMPARE(widget->pos(), pixels.topLeft());
+        // Captions may grow to fit a stand-in font; nothing else changes size.
+        if (qobject_cast<QLabel*>(widget) != nullptr)
+            QVERIFY(widget->width() >= pixels.width() && widget->height() >= pixels.height());
+        else
+            QCOMPARE(widget->size(), pixels.size());
+        QCOMPARE(widget->isVisible(), shown);
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            QCOMPARE(label->text(), text);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            QCOMPARE(button->text(), text);
+    }
+
+    void pictureButtonsCarryPicturesAndToolTips() {
+        for (const char* name :
+             {"cmdTutorial", "cmdDownloadImages", "cmdImagSlideShow", "cmdClose"})
+            QVERIFY2(!control<QToolButton>(name)->icon().isNull(), name);
+        QCOMPARE(control<QToolButton>("cmdTutorial")->toolTip(),
+                 QStringLiteral("You can see its online tutorial here"));
+        QCOMPARE(control<QToolButton>("cmdDownloadImages")->toolTip(),
+                 QStringLiteral("Download selected Web Page Images."));
+        QCOMPARE(control<QToolButton>("cmdImagSlideShow")->toolTip(),
+                 QStringLiteral("Right Click any image in web page and add in image list then You "
+                                "can enjoy with slide show"));
+        QVERIFY(control<QToolButton>("cmdClose")->toolTip().isEmpty());
+        QVERIFY(!m_window->windowIcon().isNull());
+        // The pane covers the maker's label.
+        auto* maker = control<QLabel>("Label1");
+        QVERIFY(pane().geometry().contains(maker->geometry()));
+        QVERIFY(m_window->childAt(maker->geometry().center()) != maker);
+    }
+
+    void albumGalleryHoldsEachAddressTwiceInOrder_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("albumName");
+        QTest::addColumn<Entries>("entries");
+        const auto select = int(ScriptedAlbumChooser::Answer::Select);
+        const auto cancel = int(ScriptedAlbumChooser::Answer::Cancel);
+        const std::string site = m_siteUrl.substr(0, m_siteUrl.rfind('/'));
+        QTest::newRow("two entries")
+            << select << "Holiday" << Entries{site + "/a.jpg", "http://example.invalid/b.png"};
+        QTest::newRow("one entry") << select << "Sun & Sea" << Entries{site + "/only.jpg"};
+        QTest::newRow("empty album") << select << "Empty" << Entries{};
+        QTest::newRow("cancel") << cancel << "Holiday" << Entries{site + "/not-shown.jpg"};
+    }
+
+    void albumGalleryHoldsEachAddressTwiceInOrder() {
+        QFETCH(int, answer);
+        QFETCH(QString, albumName);
+        QFETCH(Entries, entries);
+        const albumdb::Category album = addAlbum(albumName.toStdString(), entries);
+        m_chooser.answer = ScriptedAlbumChooser::Answer(answer);
+        m_chooser.album = album;
+        QVERIFY(pane().waitUntilLoaded());
+
+        chooseImagesAlbum();
+
+        const bool cancelled = m_chooser.answer == ScriptedAlbumChooser::Answer::Cancel;
+        const Entries shown = cancelled ? Entries{} : storedAddresses(album.id, entries);
+        QCOMPARE(m_chooser.calls, 1);
+        QCOMPARE(m_state->gSelectedCategoryId, cancelled ? 0 : album.id);
+        QCOMPARE(m_state->gGeneratedHtml,
+                 requests::writeRequestPage(
+                     requests::albumGalleryRequest(shown, cancelled ? "" : album.name), m_siteUrl,
+                     m_folder->path().string()));
+        expectPageButtonsEnabled(true);
+        QVERIFY(control<QRadioButton>("optLinkImages")->isChecked());
+        QCOMPARE(galleryPictureSources(), twice(shown));
+        // The snapshot that slide shows and downloads read sees the same collection.
+        auto snapshot = pane().waitForSnapshot();
+        QVERIFY(snapshot.ok());
+        QCOMPARE(int(snapshot->images.size()), int(2 * shown.size()));
+        for (std::size_t i = 0; i < snapshot->images.size(); ++i)
+            QCOMPARE(snapshot->images[i].src, shown[i / 2]);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void hostileEntriesShowAsPicturesAndRunNoScript() {
+        test::LoopbackPeer canary;
+        const std::string fetch = "fetch('" + canary.url("/canary").toStdString() + "')";
+        const Entries entries = {
+            "http://example.invalid/a.jpg?x=1&y=2",
+            "x\" onerror=\"" + fetch + "\" y=\"",
+            "\"><script>" + fetch + "</script>",
+            "javascript:" + fetch,
+            "<img src=x onerror=" + fetch + ">",
+            "</textarea></form><script>" + fetch + "</script>",
+        };
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("<script>" + fetch + "</script> & \"more\"", entries);
+        QVERIFY(pane().waitUntilLoaded());
+
+        chooseImagesAlbum();
+
+        QCOMPARE(galleryPictureSources(), twice(storedAddresses(m_chooser.album.id, entries)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(pane().page(), "[...document.images].every(i => i.complete)").toBool(), 30000);
+        QCOMPARE(evaluate(pane().page(), "document.querySelectorAll('script').length").toInt(), 0);
+        QCOMPARE(evaluate(pane().page(), "document.title").toString(),
+                 QString::fromStdString(m_chooser.album.name));
+        // The canary answers real scripts (the pane test proves it); none ran here.
+        QCOMPARE(canary.canaryVisits.load(), 0);
+    }
+
+    void theSelectDialogsChoiceReachesTheGallery() {
+        const Entries entries = {"http://example.invalid/one.jpg",
+                                 "http://example.invalid/two.jpg"};
+        addAlbum("Two pictures", entries);
+        ui::DialogAlbumChooser dialog;
+        m_window =
+            std::make_unique<MainWindow>(*m_state, m_messages, dialog, ui::MainWindowFeatures{});
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+        // The user presses "Select Picture" on the first (only) album once the dialog is up.
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal->objectName() != QLatin1String("frmFvSelectWebPages"))
+                return;
+            answer.stop();
+            modal->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        answer.start(10);
+        chooseImagesAlbum();
+        QCOMPARE(m_state->gSelectedCategoryName, std::string("Two pictures"));
+        QCOMPARE(galleryPictureSources(),
+                 twice(storedAddresses(m_state->gSelectedCategoryId, entries)));
+        expectPageButtonsEnabled(true);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void closeBoxOfTheDialogRepeatsThePreviousChoice() {
+        const Entries entries = {"http://example.invalid/kept.jpg"};
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Kept", entries);
+        chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources(), twice(entries));
+        m_chooser.answer = ScriptedAlbumChooser::Answer::CloseBox;
+        optionClick("optWinner");
+        QVERIFY(pane().waitUntilLoaded());
+        chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources(), twice(entries));
+    }
+
+    void theWindowAnswersDuringThePause() {
+        m_window->setRequestPause(MainWindow::kRequestPause);
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Paused", {"http://example.invalid/p.jpg"});
+        QVERIFY(pane().waitUntilLoaded());
+        optionClick("optLinkImages");
+        QVERIFY(!m_state->gGeneratedHtml.empty());
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(pane().url().path() != kGalleryPath); // still before the write
+        QCOMPARE(galleryPictureSources(), twice({"http://example.invalid/p.jpg"}));
+    }
+
+    void winnerDuringThePauseKeepsTheStartPage() {
+        m_window->setRequestPause(MainWindow::kRequestPause);
+        optionClick("optLinkImages");
+        optionClick("optWinner");
+        QVERIFY(pane().waitUntilLoaded());
+        QTest::qWait(int(MainWindow::kRequestPause.count()) + 500);
+        QVERIFY(pane().waitUntilLoaded());
+        QCOMPARE(pane().url(), m_window->winnerPageUrl());
+        expectPageButtonsEnabled(false);
+    }
+
+    void buttonStatesFollowTheState() {
+        int slideShows = 0;
+        m_window.reset();
+        ui::MainWindowFeatures features;
+        features.createSlideShow = [&](MainWindow& window) {
+            ++slideShows;
+            window.previewPane().writePage("<html><body>slides</body></html>");
+            return success();
+        };
+        m_window = std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, features);
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+
+        chooseImagesAlbum();
+        expectPageButtonsEnabled(true);
+        control<QToolButton>("cmdImagSlideShow")->click();
+        QCOMPARE(slideShows, 1);
+        QVERIFY(m_state->gSlideShowRequested);
+        QVERIFY(control<QRadioButton>("optImages")->isChecked());
+        expectPageButtonsEnabled(false);
+        optionClick("optWinner");
+        QVERIFY(!m_state->gSlideShowRequested);
+        expectPageButtonsEnabled(false);
+        optionClick("optImages");
+        QCOMPARE(slideShows, 2);
+        QVERIFY(!m_state->gSlideShowRequested);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void failuresAreShownAndTheWindowStaysUsable() {
+        // No slide-show or download feature in this window: each says so.
+        optionClick("optImages");
+        control<QToolButton>("cmdDownloadImages")->setEnabled(true);
+        control<QToolButton>("cmdDownloadImages")->click();
+        control<QToolButton>("cmdDownloadImages")->setEnabled(false);
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Fail;
+        optionClick("optLinkImages");
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Cancel;
+        m_state->gConnection.reset();
+        optionClick("optLinkImages");
+        QCOMPARE(int(m_messages.shown.size()), 4);
+        for (const Message& message : m_messages.shown) {
+            QCOMPARE(message.title, std::string("Orvetta"));
+            QCOMPARE(message.icon, MessageIcon::Critical);
+        }
+        QCOMPARE(m_messages.shown[2].text, std::string("The album list could not be read."));
+        QCOMPARE(m_messages.shown[3].text, std::string("The album database is not open."));
+        expectPageButtonsEnabled(false);
+        optionClick("optWinner");
+        QVERIFY(pane().waitUntilLoaded());
+        QCOMPARE(pane().url(), m_window->winnerPageUrl());
+    }
+
+    // A gallery of five, one missing on its server: four files, and the message names it.
+    void downloadImagesSavesTheGalleryAndNamesWhatFailed() {
+        test::PictureServer pictures;
+        const std::string missing = pictures.url("/status/404/c.jpg");
+        m_window =
+            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, ui::builtInFeatures());
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album =
+            addAlbum("Five", {pictures.url("/pics/a.jpg"), pictures.url("/pics/b.jpg"), missing,
+                              pictures.url("/pics/d.jpg"), pictures.url("/pics/e.jpg")});
+        QVERIFY(pane().waitUntilLoaded());
+        chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources().size(), 10u);
+        QTemporaryDir folder;
+        setNextPickedFolder(folder.path());
+
+        QTest::mouseClick(control<QToolButton>("cmdDownloadImages"), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), 1u, 30000);
+        QCOMPARE(m_messages.shown[0],
+                 (Message{"4 Image(s) are downloaded successfully.\n\n1 Image(s) could not be "
+                          "downloaded:\n" +
+                              missing + " (the server answered 404 Not Found)",
+                          "Orvetta", MessageIcon::Exclamation, MessageButtons::Ok}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+    }
+
+    void tutorialOpensInTheDefaultBrowser() {
+        std::vector<QUrl> opened;
+        m_window->setUrlOpener([&](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        control<QToolButton>("cmdTutorial")->click();
+        QCOMPARE(int(opened.size()), 1);
+        QCOMPARE(opened[0].scheme(), QStringLiteral("http"));
+        QCOMPARE(opened[0].path(), QStringLiteral("/Orvetta.html"));
+        QCOMPARE(opened[0].port(), QUrl(QString::fromStdString(m_siteUrl)).port());
+        m_window->setUrlOpener([](const QUrl&) { return false; });
+        control<QToolButton>("cmdTutorial")->click();
+        QCOMPARE(int(m_messages.shown.size()), 1);
+        QCOMPARE(m_messages.shown[0].title, std::string("Orvetta"));
+    }
+
+    void closingEndsTheRun_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc in the page") << "esc-page";
+        QTest::newRow("Esc on a button") << "esc-button";
+        QTest::newRow("Close") << "close";
+        QTest::newRow("close box") << "close-box";
+    }
+
+    void closingEndsTheRun() {
+        QFETCH(QString, how);
+        m_window.reset();
+        UserSettings settings;
+        m_state->gWebSiteUrl = builtInSiteUrl(settings.sitePort()).toStdString();
+        bool acted = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* window = findMainWindow();
+            QVERIFY(window != nullptr);
+            window->previewPane().waitUntilLoaded();
+            acted = true;
+            if (how == "esc-page") {
+                QWidget* page = window->previewPane().focusProxy();
+                QVERIFY(page != nullptr);
+                QTest::keyClick(page, Qt::Key_Escape);
+            } else if (how == "esc-button") {
+                QTest::keyClick(window->findChild<QWidget*>("cmdTutorial"), Qt::Key_Escape);
+            } else if (how == "close") {
+                window->findChild<QToolButton*>("cmdClose")->click();
+            } else {
+                window->close();
+            }
+        });
+        // A run that failed to end would be ended here, and fail below.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, this, [this] {
+            if (auto* window = findMainWindow())
+                window->close();
+        });
+        stuck.start(60000);
+        QCOMPARE(ui::runMainWindow(*m_state, m_messages, m_chooser, {}), 0);
+        QVERIFY(stuck.isActive());
+        QVERIFY(acted);
+        QVERIFY(findMainWindow() == nullptr);
+    }
+
+    void aTakenPortMovesTheSiteAndItsSetting() {
+        UserSettings settings;
+        const quint16 taken = QUrl(QString::fromStdString(m_siteUrl)).port();
+        settings.setSitePort(taken);
+        m_state->gWebSiteUrl = builtInSiteUrl(taken).toStdString();
+        site::BuiltInSite site;
+        QVERIFY(startGallerySite(*m_state, settings, site).ok());
+        const quint16 moved = settings.sitePort();
+        QVERIFY(moved != taken);
+        QCOMPARE(m_state->gWebSiteUrl, builtInSiteUrl(moved).toStdString());
+        QCOMPARE(settings.webSiteUrl().toStdString(), m_state->gWebSiteUrl);
+        // An outside site is left alone.
+        m_state->gWebSiteUrl = "http://gallery.example.org/Quillfen";
+        site::BuiltInSite unused;
+        QVERIFY(startGallerySite(*m_state, settings, unused).ok());
+        QCOMPARE(settings.sitePort(), moved);
+    }
+
+private:
+    template <typename Widget> Widget* control(const char* name) {
+        auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
+        if (widget == nullptr)
+            qFatal("no control %s", name);
+        return widget;
+    }
+
+    webengine::BrowserPane& pane() { return m_window->previewPane(); }
+
+    static MainWindow* findMainWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+    void optionClick(const char* name) {
+        QTest::mouseClick(control<QRadioButton>(name), Qt::LeftButton);
+    }
+
+    void chooseImagesAlbum() { optionClick("optLinkImages"); }
+
+    void expectPageButtonsEnabled(bool enabled) {
+        QCOMPARE(control<QToolButton>("cmdDownloadImages")->isEnabled(), enabled);
+        QCOMPARE(control<QToolButton>("cmdImagSlideShow")->isEnabled(), enabled);
+    }
+
+    albumdb::Category addAlbum(const std::string& name, const Entries& entries) {
+        const albumdb::AlbumStore store(*m_state->gConnection);
+        auto created = store.createCategory(name, albumdb::AlbumKind::Picture);
+        if (!created.ok())
+            qFatal("album: %s", created.error().description.c_str());
+        int n = 0;
+        for (const auto& url : entries) {
+            albumdb::PageEntry entry{"entry " + std::to_string(++n), url, "", created->id};
+            if (!store.savePage(entry).ok())
+                qFatal("entry not saved");
+        }
+        return {created->id, name};
+    }
+
+    // The album's addresses in the order the database returns them, which the gallery keeps.
+    Entries storedAddresses(std::int16_t album, Entries entries) {
+        auto stored = albumdb::AlbumStore(*m_state->gConnection).albumUrls(album);
+        if (!stored.ok())
+            qFatal("album not read");
+        Entries sorted = *stored;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(entries.begin(), entries.end());
+        if (sorted != entries)
+            qFatal("the album does not hold what was saved");
+        return *stored;
+    }
+
+    // The src attributes of the gallery's pictures as the engine parsed them.
+    Entries galleryPictureSources() {
+        if (!QTest::qWaitFor(
+                [this] { return pane().url().path() == kGalleryPath && !pane().busy(); }, 30000))
+            return {"(no gallery: " + pane().url().toString().toStdString() + ")"};
+        const QString json = evaluate(pane().page(), "JSON.stringify([...document.images].map(i => "
+                                                     "i.getAttribute('src')))")
+                                 .toString();
+        Entries sources;
+        for (const auto& value : QJsonDocument::fromJson(json.toUtf8()).array())
+            sources.push_back(value.toString().toStdString());
+        return sources;
+    }
+
+    static Entries twice(const Entries& entries) {
+        Entries doubled;
+        for (const auto& entry : entries) {
+            doubled.push_back(entry);
+            doubled.push_back(entry);
+        }
+        return doubled;
+    }
+
+    QTemporaryDir m_config;
+    site::BuiltInSite m_site;
+    std::string m_siteUrl;
+    std::optional<test::TempProgramFolder> m_folder;
+    std::optional<AppState> m_state;
+    test::RecordingMessageService m_messages;
+    ScriptedAlbumChooser m_chooser;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+BRISKLET_WEBENGINE_TEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
