@@ -6,7 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,7 +84,7 @@ std::vector<PlannedDownload> planDownloadsInto(const QString& folder,
 struct PictureDownloader::Transfer {
     std::size_t index = 0;
     QNetworkReply* reply = nullptr;
-    QTemporaryFile file;
+    QFile file; // the part file: removed unless it was closed to take its name
     QString writeError;
 
     ~Transfer() {
@@ -92,6 +92,25 @@ struct PictureDownloader::Transfer {
             reply->disconnect();
             reply->deleteLater();
         }
+        if (file.isOpen()) {
+            file.close();
+            file.remove();
+        }
+    }
+
+    // A new hidden file in the folder, made with the usual permissions for new files (so the
+    // saved picture has them too) and never one that was there before.
+    bool openPart(const QDir& folder) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            file.setFileName(folder.filePath(
+                QStringLiteral(".brisklet-%1.part")
+                    .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return true;
+            if (!file.exists())
+                return false;
+        }
+        return false;
     }
 
     // Moves what the reply holds into the file; false when the file refused it.
@@ -165,9 +184,7 @@ void PictureDownloader::begin(std::size_t index) {
 
     auto transfer = std::make_unique<Transfer>();
     transfer->index = index;
-    transfer->file.setFileTemplate(
-        QDir(m_folder).filePath(QStringLiteral(".brisklet-XXXXXX.part")));
-    if (!transfer->file.open())
+    if (!transfer->openPart(QDir(m_folder)))
         return settle(index, DownloadState::Failed,
                       "cannot save into " + m_folder.toStdString() + ": " +
                           transfer->file.errorString().toStdString());
@@ -211,6 +228,7 @@ void PictureDownloader::complete(Transfer& transfer) {
                "cannot write into " + m_folder.toStdString() + ": " +
                    transfer.file.errorString().toStdString());
     } else {
+        transfer.file.close();
         const QByteArray from = QFile::encodeName(transfer.file.fileName());
         const QByteArray folder = QFile::encodeName(m_folder);
         const PlannedDownload& planned = m_plan[index];
@@ -222,9 +240,9 @@ void PictureDownloader::complete(Transfer& transfer) {
             error = renameWithoutReplacing(from, folder + '/' + QByteArray::fromStdString(name));
         }
         if (error == 0) {
-            transfer.file.setAutoRemove(false);
             settle(index, DownloadState::Saved, name);
         } else {
+            transfer.file.remove();
             settle(index, DownloadState::Failed,
                    "cannot save " + name + ": " + std::strerror(error));
         }

@@ -7,12 +7,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace brisklet;
 using brisklet::test::PictureServer;
 using namespace std::chrono_literals;
 
 namespace {
+
+constexpr QFileDevice::Permissions kEveryoneReads =
+    QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 QByteArray bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
@@ -63,6 +67,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { ::umask(022); }
+
     void init() {
         m_server = std::make_unique<PictureServer>();
         m_temp = std::make_unique<QTemporaryDir>();
@@ -97,6 +103,9 @@ private slots:
         QCOMPARE(contentOf("b.jpg"), bytes(PictureServer::pictureBytes("b.jpg", 4096)));
         QCOMPARE(contentOf("local.gif"), QByteArray("GIF89a local picture"));
         QCOMPARE(results[3].fileName, "b.jpg");
+        // Saved like any new file of the user's, not private to the program.
+        QCOMPARE(QFileInfo(QDir(m_folder).filePath("a.jpg")).permissions() & kEveryoneReads,
+                 kEveryoneReads);
     }
 
     void reportsEachFailureAndKeepsNothing_data() {
