@@ -1,6 +1,7 @@
 #include "MainWindowFeatures.h"
 
 #include "CreateSlideShow.h"
+#include "DownloadImagesFeature.h"
 
 namespace brisklet::ui {
 
@@ -8,6 +9,7 @@ namespace brisklet::ui {
 MainWindowFeatures builtInFeatures() {
     MainWindowFeatures features;
     features.createSlideShow = CreateSlideShow;
+    features.downloadImages = downloadImages;
     return features;
 }
 
