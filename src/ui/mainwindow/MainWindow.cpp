@@ -225,10 +225,10 @@ void MainWindow::optWinner_Click() {
 void MainWindow::optImages_Click() {
     guarded([this]() -> Status {
         m_requestWrite.stop();
-        if (auto shown = runFeature(m_features.createSlideShow, "Slide shows"); !shown)
-            return shown;
+        // The page buttons go off whatever the outcome: the pane no longer shows a gallery.
+        auto shown = runFeature(m_features.createSlideShow, "Slide shows");
         setPageButtonsEnabled(false);
-        return success();
+        return shown;
     });
 }
 

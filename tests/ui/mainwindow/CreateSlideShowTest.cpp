@@ -97,6 +97,22 @@ private slots:
         expectPageButtonsEnabled(false);
     }
 
+    void failedSlideShowStillTurnsThePageButtonsOff() {
+        m_chooser.album = addAlbum("Holiday", {"http://example.invalid/one.jpg"});
+        click<QRadioButton>("optLinkImages");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pane().url().path() == QStringLiteral("/Quillfen/ImagesPage.php") && !pane().busy(),
+            30000);
+        expectPageButtonsEnabled(true);
+        m_run->exec("DROP TABLE ImageList");
+
+        click<QRadioButton>("optImages");
+
+        QCOMPARE(m_run->messages.shown.size(), 1u);
+        QCOMPARE(m_run->messages.shown[0].title, std::string("Orvetta"));
+        expectPageButtonsEnabled(false);
+    }
+
     void createSlideShowPlaysTheAlbumShown() {
         const std::string site = m_siteUrl.substr(0, m_siteUrl.rfind('/'));
         m_chooser.album = addAlbum(
