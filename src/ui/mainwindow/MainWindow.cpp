@@ -7,6 +7,7 @@
 #include "requests/RequestPage.h"
 #include "startup/AppState.h"
 #include "ui/Twips.h"
+#include "ui/frmAbout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <exception>
 #include <optional>
@@ -161,6 +163,12 @@ void MainWindow::createControls() {
         twipsRect(7080, 9720, 1575, 585));
     m_cmdClose = pictureButton(this, "cmdClose", "Close", "close.png", nullptr,
                                twipsRect(8760, 9720, 1575, 585));
+    // The about box has no place among the original controls: a small button at the end of
+    // the option row, and F1.
+    m_cmdAbout = named(new QToolButton(this), "cmdAbout", twipsRect(9360, 15, 975, 270));
+    m_cmdAbout->setText(tr("About"));
+    m_cmdAbout->setToolTip(tr("About Brisklet (F1)"));
+    m_cmdAbout->setFont(captionFont());
     setPageButtonsEnabled(false);
 
     m_txtHtmlCode = named(new QPlainTextEdit(this), "txtHtmlCode", twipsRect(0, -8000, 7575, 6015));
@@ -180,6 +188,9 @@ void MainWindow::connectHandlers() {
             &MainWindow::cmdDownloadImages_Click);
     connect(m_cmdTutorial, &QAbstractButton::clicked, this, &MainWindow::cmdTutorial_Click);
     connect(m_cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(m_cmdAbout, &QAbstractButton::clicked, this, &MainWindow::cmdAbout_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &MainWindow::cmdAbout_Click);
     connect(m_wbPreviewImages, &webengine::BrowserPane::loadingChanged, this,
             &MainWindow::showLoading);
 }
@@ -267,6 +278,10 @@ void MainWindow::cmdImagSlideShow_Click() {
 
 void MainWindow::cmdDownloadImages_Click() {
     guarded([this] { return runFeature(m_features.downloadImages, "Downloads"); });
+}
+
+void MainWindow::cmdAbout_Click() {
+    showAboutBox(m_messages, this);
 }
 
 void MainWindow::cmdTutorial_Click() {

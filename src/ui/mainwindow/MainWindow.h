@@ -76,6 +76,7 @@ private:
     void cmdImagSlideShow_Click();
     void cmdDownloadImages_Click();
     void cmdTutorial_Click();
+    void cmdAbout_Click();
     void setPageButtonsEnabled(bool enabled);
     void showLoading(bool loading);
     // Runs a handler; a failure it reports (or throws) is shown titled with the caption.
@@ -99,6 +100,7 @@ private:
     QAbstractButton* m_cmdDownloadImages = nullptr;
     QAbstractButton* m_cmdImagSlideShow = nullptr;
     QAbstractButton* m_cmdClose = nullptr;
+    QAbstractButton* m_cmdAbout = nullptr;
     QPlainTextEdit* m_txtHtmlCode = nullptr;
     QComboBox* m_cmbWebPage = nullptr;
 

@@ -17,6 +17,7 @@
 #include "ui/mainwindow/GallerySite.h"
 #include "ui/mainwindow/MainWindowRun.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
@@ -423,6 +425,28 @@ private slots:
         control<QToolButton>("cmdTutorial")->click();
         QCOMPARE(int(m_messages.shown.size()), 1);
         QCOMPARE(m_messages.shown[0].title, std::string("Orvetta"));
+    }
+
+    void aboutBoxOpensFromItsButtonAndF1() {
+        for (const bool byKey : {false, true}) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QString shown;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    shown = box->objectName();
+                    box->close();
+                }
+            });
+            closer.start(10);
+            if (byKey)
+                QTest::keyClick(m_window.get(), Qt::Key_F1);
+            else
+                control<QToolButton>("cmdAbout")->click();
+            QVERIFY2(shown == QStringLiteral("frmAbout"), byKey ? "F1" : "button");
+        }
+        QVERIFY(m_messages.shown.empty());
     }
 
     void closingEndsTheRun_data() {
