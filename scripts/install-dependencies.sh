@@ -10,7 +10,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth hyperfine
   chromium qt6-websockets-dev
-  qt6-webengine-dev libcpp-httplib-dev
+  qt6-webengine-dev libcpp-httplib-dev curl
+  imagemagick
 )
 
 missing=()

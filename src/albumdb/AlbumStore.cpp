@@ -215,7 +215,7 @@ AlbumStore::textColumn(std::string_view sql, std::string_view column,
 }
 
 Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t categoryId) const {
-    return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ?",
+    return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ? ORDER BY ID",
                       "URL_Description", categoryId);
 }
 

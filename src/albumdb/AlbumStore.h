@@ -59,7 +59,7 @@ public:
     Status addPage(std::int16_t entryId, const PageEntry& entry) const;
     // Duplicate check, next entry number and insert as one step.
     Result<Added> savePage(const PageEntry& entry) const;
-    // The saved addresses of one album, in the order the database returns them.
+    // The saved addresses of one album, in the order they were saved.
     Result<std::vector<std::string>> albumUrls(std::int16_t categoryId) const;
 
     Result<bool> isImageListed(std::string_view url) const;

@@ -160,6 +160,14 @@ TEST_F(AlbumStoreTest, DuplicateAddressIsRefusedPerAlbumOnlyWhileItsStatusIsE) {
     EXPECT_EQ(store.albumUrls(one)->size(), 2u); // the gallery reads every row
 }
 
+TEST_F(AlbumStoreTest, AlbumAddressesComeInSaveOrder) {
+    const auto album = create("mixed");
+    const std::vector<std::string> urls = {"http://z/1.jpg", "http://a/2.jpg", "http://m/3.jpg"};
+    for (const auto& url : urls)
+        ASSERT_TRUE(store.savePage(picture(album, url)));
+    EXPECT_EQ(*store.albumUrls(album), urls);
+}
+
 TEST_F(AlbumStoreTest, DeletingAnAlbumWithItsEntriesIsAllOrNothing) {
     const auto album = create("doomed");
     ASSERT_TRUE(store.savePage(picture(album, "http://host/a.jpg")));

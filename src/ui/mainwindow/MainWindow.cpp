@@ -8,6 +8,7 @@
 #include "startup/AppState.h"
 #include "startup/PageName.h"
 #include "ui/Twips.h"
+#include "ui/frmAbout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <exception>
 #include <optional>
@@ -173,6 +175,12 @@ void MainWindow::createControls() {
         twipsRect(7080, 9720, 1575, 585));
     m_cmdClose = pictureButton(this, "cmdClose", "Close", "close.png", nullptr,
                                twipsRect(8760, 9720, 1575, 585));
+    // The about box has no place among the original controls: a small button at the end of
+    // the option row, and F1.
+    m_cmdAbout = named(new QToolButton(this), "cmdAbout", twipsRect(9360, 15, 975, 270));
+    m_cmdAbout->setText(tr("About"));
+    m_cmdAbout->setToolTip(tr("About Brisklet (F1)"));
+    m_cmdAbout->setFont(captionFont());
     setPageButtonsEnabled(false);
 
     m_txtHtmlCode = named(new QPlainTextEdit(this), "txtHtmlCode", twipsRect(0, -8000, 7575, 6015));
@@ -214,6 +222,9 @@ void MainWindow::connectHandlers() {
             &MainWindow::cmdDownloadImages_Click);
     connect(m_cmdTutorial, &QAbstractButton::clicked, this, &MainWindow::cmdTutorial_Click);
     connect(m_cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(m_cmdAbout, &QAbstractButton::clicked, this, &MainWindow::cmdAbout_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &MainWindow::cmdAbout_Click);
     connect(m_cmbWebPage, &QComboBox::activated, this, &MainWindow::cmbWebPage_Click);
     connect(m_cmdRefreshPages, &QAbstractButton::clicked, this, &MainWindow::cmdRefreshPages_Click);
     connect(m_cmdVideoGallery, &QAbstractButton::clicked, this, &MainWindow::cmdVideoGallery_Click);
@@ -306,10 +317,10 @@ void MainWindow::optWinner_Click() {
 void MainWindow::optImages_Click() {
     guarded([this]() -> Status {
         m_requestWrite.stop();
-        if (auto shown = runFeature(m_features.createSlideShow, "Slide shows"); !shown)
-            return shown;
+        // The page buttons go off whatever the outcome: the pane no longer shows a gallery.
+        auto shown = runFeature(m_features.createSlideShow, "Slide shows");
         setPageButtonsEnabled(false);
-        return success();
+        return shown;
     });
 }
 
@@ -348,6 +359,10 @@ void MainWindow::cmdImagSlideShow_Click() {
 
 void MainWindow::cmdDownloadImages_Click() {
     guarded([this] { return runFeature(m_features.downloadImages, "Downloads"); });
+}
+
+void MainWindow::cmdAbout_Click() {
+    showAboutBox(m_messages, this);
 }
 
 void MainWindow::cmdTutorial_Click() {

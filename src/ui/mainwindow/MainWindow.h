@@ -82,6 +82,7 @@ private:
     void cmdImagSlideShow_Click();
     void cmdDownloadImages_Click();
     void cmdTutorial_Click();
+    void cmdAbout_Click();
     void cmbWebPage_Click();
     void cmdRefreshPages_Click();
     void cmdVideoGallery_Click();
@@ -111,6 +112,7 @@ private:
     QAbstractButton* m_cmdDownloadImages = nullptr;
     QAbstractButton* m_cmdImagSlideShow = nullptr;
     QAbstractButton* m_cmdClose = nullptr;
+    QAbstractButton* m_cmdAbout = nullptr;
     QPlainTextEdit* m_txtHtmlCode = nullptr;
     QComboBox* m_cmbWebPage = nullptr;
     QAbstractButton* m_cmdRefreshPages = nullptr;

@@ -2,11 +2,13 @@
 
 #include "albumdb/AlbumStore.h"
 #include "platform/UserSettings.h"
+#include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
 #include "requests/RequestPage.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
 #include "support/LoopbackPeer.h"
+#include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempProgramFolder.h"
 #include "support/WebEngineTestMain.h"
@@ -15,12 +17,15 @@
 #include "ui/mainwindow/GallerySite.h"
 #include "ui/mainwindow/MainWindowRun.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
@@ -379,6 +384,36 @@ private slots:
         QCOMPARE(pane().url(), m_window->winnerPageUrl());
     }
 
+    // A gallery of five, one missing on its server: four files, and the message names it.
+    void downloadImagesSavesTheGalleryAndNamesWhatFailed() {
+        test::PictureServer pictures;
+        const std::string missing = pictures.url("/status/404/c.jpg");
+        m_window =
+            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, ui::builtInFeatures());
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album =
+            addAlbum("Five", {pictures.url("/pics/a.jpg"), pictures.url("/pics/b.jpg"), missing,
+                              pictures.url("/pics/d.jpg"), pictures.url("/pics/e.jpg")});
+        QVERIFY(pane().waitUntilLoaded());
+        chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources().size(), 10u);
+        QTemporaryDir folder;
+        setNextPickedFolder(folder.path());
+
+        QTest::mouseClick(control<QToolButton>("cmdDownloadImages"), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), 1u, 30000);
+        QCOMPARE(m_messages.shown[0],
+                 (Message{"4 Image(s) are downloaded successfully.\n\n1 Image(s) could not be "
+                          "downloaded:\n" +
+                              missing + " (the server answered 404 Not Found)",
+                          "Orvetta", MessageIcon::Exclamation, MessageButtons::Ok}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+    }
+
     void tutorialOpensInTheDefaultBrowser() {
         std::vector<QUrl> opened;
         m_window->setUrlOpener([&](const QUrl& url) {
@@ -394,6 +429,28 @@ private slots:
         control<QToolButton>("cmdTutorial")->click();
         QCOMPARE(int(m_messages.shown.size()), 1);
         QCOMPARE(m_messages.shown[0].title, std::string("Orvetta"));
+    }
+
+    void aboutBoxOpensFromItsButtonAndF1() {
+        for (const bool byKey : {false, true}) {
+            m_window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+            QString shown;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    shown = box->objectName();
+                    box->close();
+                }
+            });
+            closer.start(10);
+            if (byKey)
+                QTest::keyClick(m_window.get(), Qt::Key_F1);
+            else
+                control<QToolButton>("cmdAbout")->click();
+            QVERIFY2(shown == QStringLiteral("frmAbout"), byKey ? "F1" : "button");
+        }
+        QVERIFY(m_messages.shown.empty());
     }
 
     void closingEndsTheRun_data() {

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Gallery downloads: COUNT pictures of 200 KB from a loopback server into an empty folder,
+# by the program's downloader against curl --parallel --parallel-max 6 fetching the same
+# addresses. Runs alternate so both see the same machine; prints medians and their ratio,
+# then the downloader's peak memory for 50 and for 400 pictures (flat when streamed).
+#
+#   bench/platform/gui/downloads.sh [BUILD_DIR] [RUNS] [COUNT]
+set -euo pipefail
+
+build=${1:-build}
+runs=${2:-15}
+count=${3:-200}
+work=$(mktemp -d)
+server_pid=""
+trap '[ -n "$server_pid" ] && kill "$server_pid"; rm -rf "$work"' EXIT
+
+"$build/bench/platform/gui/download-bench-server" $((200 * 1024)) > "$work/port" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+port=$(head -n1 "$work/port")
+
+addresses() { for i in $(seq "$1"); do echo "http://127.0.0.1:$port/pics/picture-$i.jpg"; done; }
+addresses "$count" > "$work/addresses"
+sed 's/.*/url = "&"/' "$work/addresses" > "$work/curl.config"
+
+now() { date +%s%N; }
+fresh() { rm -rf "$work/out" && mkdir "$work/out"; }
+: > "$work/brisklet.ns"
+: > "$work/curl.ns"
+for _ in $(seq "$runs"); do
+    fresh
+    start=$(now)
+    "$build/bench/platform/gui/download-bench-client" "$work/out" "$work/addresses" > /dev/null
+    echo $(($(now) - start)) >> "$work/brisklet.ns"
+    [ "$(ls "$work/out" | wc -l)" -eq "$count" ]
+    fresh
+    start=$(now)
+    curl --parallel --parallel-max 6 --silent --no-progress-meter --fail --remote-name-all --output-dir "$work/out" \
+        --config "$work/curl.config"
+    echo $(($(now) - start)) >> "$work/curl.ns"
+    [ "$(ls "$work/out" | wc -l)" -eq "$count" ]
+done
+
+peak() {
+    addresses "$1" > "$work/addresses.$1"
+    fresh
+    "$build/bench/platform/gui/download-bench-client" "$work/out" "$work/addresses.$1" | awk '{ print $2 }'
+}
+rss50=$(peak 50)
+rss400=$(peak 400)
+
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ours=$(median "$work/brisklet.ns")
+baseline=$(median "$work/curl.ns")
+awk -v o="$ours" -v b="$baseline" -v r="$runs" -v c="$count" -v m="$rss50" -v n="$rss400" 'BEGIN {
+    printf "runs: %d each, %d pictures of 200 KB from 127.0.0.1\n", r, c
+    printf "brisklet downloader median: %.1f ms\n", o / 1e6
+    printf "curl --parallel-max 6 median: %.1f ms\n", b / 1e6
+    printf "ratio (goal <= 1.3): %.2f\n", o / b
+    printf "peak memory: %.1f MB for 50 pictures, %.1f MB for 400 (%.2fx)\n", m / 1024, n / 1024, n / m }'

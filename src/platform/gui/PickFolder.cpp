@@ -1,0 +1,31 @@
+#include "PickFolder.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace brisklet {
+namespace {
+
+std::optional<QString>& nextPickedFolder() {
+    static std::optional<QString> next;
+    return next;
+}
+
+} // namespace
+
+QString pickFolder(QWidget* owner, const QString& title) {
+    if (auto& next = nextPickedFolder(); next) {
+        const QString folder = *next;
+        next.reset();
+        return folder;
+    }
+    const QString folder =
+        QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    return QFileInfo(folder).isAbsolute() ? folder : QString();
+}
+
+void setNextPickedFolder(std::optional<QString> folder) {
+    nextPickedFolder() = std::move(folder);
+}
+
+} // namespace brisklet

@@ -1,0 +1,92 @@
+#include "DownloadImagesCommand.h"
+
+#include "DownloadProgressDialog.h"
+#include "album/DownloadPlan.h"
+#include "album/DownloadReport.h"
+
+#include <QTimer>
+
+namespace brisklet::ui {
+
+DownloadImagesCommand::DownloadImagesCommand(std::unique_ptr<PaneDocument> pane,
+                                             FolderPicker pickFolder, MessageService& messages,
+                                             Caption caption, QWidget* window,
+                                             DownloadImagesTiming timing)
+    : QObject(window), m_pane(std::move(pane)), m_pickFolder(std::move(pickFolder)),
+      m_messages(messages), m_caption(std::move(caption)), m_window(window), m_timing(timing) {}
+
+DownloadImagesCommand::~DownloadImagesCommand() {
+    delete m_progress.data();
+}
+
+void DownloadImagesCommand::run() {
+    if (m_running)
+        return;
+    m_running = true;
+    m_folder = m_pickFolder(QStringLiteral("Select Folder"));
+    if (m_folder.isEmpty())
+        return end();
+    if (!m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
+    m_giveUpAt = std::chrono::steady_clock::now() + m_timing.loadWait;
+    poll();
+}
+
+// The page must be complete and have content before its pictures are taken.
+void DownloadImagesCommand::poll() {
+    if (!m_pane->isLoaded())
+        return waitOrGiveUp();
+    m_pane->readSnapshot([self = QPointer(this)](Result<DocumentSnapshot> document) {
+        if (!self)
+            return;
+        if (!document)
+            return self->end(pageNotReadMessage(document.error().description, self->m_caption()));
+        if (document->allLength <= 0)
+            return self->waitOrGiveUp();
+        self->download(*document);
+    });
+}
+
+void DownloadImagesCommand::waitOrGiveUp() {
+    if (std::chrono::steady_clock::now() >= m_giveUpAt)
+        return end(pageNotLoadedMessage(m_caption()));
+    QTimer::singleShot(m_timing.pollInterval, this, &DownloadImagesCommand::poll);
+}
+
+void DownloadImagesCommand::download(const DocumentSnapshot& document) {
+    const std::vector<std::string> addresses = picturesToDownload(document);
+    if (addresses.empty())
+        return end(downloadFinishedMessage({}, m_caption()));
+
+    m_downloader = std::make_unique<PictureDownloader>(m_timing.download);
+    m_progress = new DownloadProgressDialog(static_cast<int>(addresses.size()), m_window.data());
+    connect(m_downloader.get(), &PictureDownloader::progressed, m_progress,
+            &DownloadProgressDialog::showCount);
+    connect(m_progress, &QProgressDialog::canceled, m_downloader.get(), &PictureDownloader::cancel);
+    connect(m_downloader.get(), &PictureDownloader::finished, this,
+            &DownloadImagesCommand::downloaded);
+    m_progress->open();
+    m_downloader->start(m_folder, planDownloadsInto(m_folder, addresses));
+}
+
+void DownloadImagesCommand::downloaded() {
+    const std::vector<DownloadResult> results = m_downloader->results();
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    m_downloader.release()->deleteLater(); // its finished() is still on the stack
+    end(downloadFinishedMessage(results, m_caption()));
+}
+
+void DownloadImagesCommand::end(const Message& message) {
+    m_messages.show(message);
+    end();
+}
+
+void DownloadImagesCommand::end() {
+    m_running = false;
+    emit finished();
+}
+
+} // namespace brisklet::ui

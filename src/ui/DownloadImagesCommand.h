@@ -1,0 +1,72 @@
+#pragma once
+
+#include "PaneDocument.h"
+#include "common/Messages.h"
+#include "platform/gui/PictureDownloader.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace brisklet::ui {
+
+class DownloadProgressDialog;
+
+struct DownloadImagesTiming {
+    std::chrono::milliseconds pollInterval{1000};
+    // How long the page may take to load before the download gives up.
+    std::chrono::milliseconds loadWait{60000};
+    DownloadOptions download;
+};
+
+// "Download Images": asks for a folder, waits for the pane's page to be complete, saves every
+// second picture of it (the gallery shows each twice) and says what was saved and what not.
+// run() returns at once; finished() follows when the closing message has been shown. The
+// command belongs to the window it is given (as a child) and reads the pane it is given.
+class DownloadImagesCommand final : public QObject {
+    Q_OBJECT
+public:
+    using FolderPicker = std::function<QString(const QString& title)>;
+    using Caption = std::function<std::string()>;
+
+    DownloadImagesCommand(std::unique_ptr<PaneDocument> pane, FolderPicker pickFolder,
+                          MessageService& messages, Caption caption, QWidget* window,
+                          DownloadImagesTiming timing = {});
+    ~DownloadImagesCommand() override;
+
+    // A click while one runs is ignored.
+    void run();
+    bool isRunning() const { return m_running; }
+
+signals:
+    void finished();
+
+private:
+    void poll();
+    void waitOrGiveUp();
+    void download(const DocumentSnapshot& document);
+    void downloaded();
+    void end(const Message& message);
+    void end();
+
+    std::unique_ptr<PaneDocument> m_pane;
+    FolderPicker m_pickFolder;
+    MessageService& m_messages;
+    Caption m_caption;
+    QPointer<QWidget> m_window;
+    DownloadImagesTiming m_timing;
+
+    bool m_running = false;
+    QString m_folder;
+    std::chrono::steady_clock::time_point m_giveUpAt;
+    std::unique_ptr<PictureDownloader> m_downloader;
+    QPointer<DownloadProgressDialog> m_progress; // a child of the window, which may go first
+};
+
+} // namespace brisklet::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/Result.h"
+#include "startup/DocumentSnapshot.h"
+
+#include <functional>
+
+namespace brisklet::ui {
+
+// The document shown in a browser pane, as the commands that read it see it.
+class PaneDocument {
+public:
+    virtual ~PaneDocument() = default;
+    // The pane reports its page complete.
+    virtual bool isLoaded() const = 0;
+    // Reads the document in one go; the answer comes later, on the window's thread.
+    virtual void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) = 0;
+};
+
+} // namespace brisklet::ui

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/Result.h"
+
+namespace brisklet::ui {
+
+class MainWindow;
+
+// "Download Images": saves the pictures of the gallery in the window's preview pane into a
+// folder the user picks. Returns at once; the window keeps answering while it runs.
+Status downloadImages(MainWindow& window);
+
+} // namespace brisklet::ui

@@ -1,0 +1,273 @@
+#include "platform/gui/PictureDownloader.h"
+
+#include "support/PictureServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace brisklet;
+using brisklet::test::PictureServer;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr QFileDevice::Permissions kEveryoneReads =
+    QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+} // namespace
+
+class PictureDownloaderTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PictureServer> m_server;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_folder;
+
+    std::string url(const std::string& path) const { return m_server->url(path); }
+
+    // Every entry of the folder, hidden ones included, so that a leftover part file shows.
+    QStringList entries() const {
+        return QDir(m_folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QByteArray contentOf(const QString& name) const {
+        QFile file(QDir(m_folder).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    void put(const QString& name, const QByteArray& content) const {
+        QFile file(QDir(m_folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    std::vector<DownloadResult> run(PictureDownloader& downloader,
+                                    std::vector<PlannedDownload> plan) const {
+        QSignalSpy finished(&downloader, &PictureDownloader::finished);
+        downloader.start(m_folder, std::move(plan));
+        if (finished.isEmpty() && !finished.wait(20000))
+            return {};
+        return downloader.results();
+    }
+
+    std::vector<DownloadResult> download(const std::vector<std::string>& addresses,
+                                         DownloadOptions options = {}) const {
+        PictureDownloader downloader(options);
+        return run(downloader, planDownloadsInto(m_folder, addresses));
+    }
+
+private slots:
+    void initTestCase() { ::umask(022); }
+
+    void init() {
+        m_server = std::make_unique<PictureServer>();
+        m_temp = std::make_unique<QTemporaryDir>();
+        m_folder = m_temp->path();
+    }
+
+    void cleanup() {
+        m_server.reset();
+        m_temp.reset();
+    }
+
+    void savesEveryPictureWhole() {
+        QTemporaryDir elsewhere;
+        QFile local(elsewhere.filePath("local.gif"));
+        QVERIFY(local.open(QIODevice::WriteOnly));
+        local.write("GIF89a local picture");
+        local.close();
+
+        const auto results = download({url("/pics/a.jpg"), url("/pics/big.jpg?size=3000000"),
+                                       url("/pics/empty.png?size=0"), url("/moved/b.jpg"),
+                                       "file://" + local.fileName().toStdString(),
+                                       url("/pics/c.jpg?size=1"), url("/pics/d.jpg?size=70000")});
+
+        QCOMPARE(results.size(), 7u);
+        for (const DownloadResult& result : results)
+            QVERIFY2(result.state == DownloadState::Saved, result.error.c_str());
+        QCOMPARE(entries(), (QStringList{"a.jpg", "b.jpg", "big.jpg", "c.jpg", "d.jpg", "empty.png",
+                                         "local.gif"}));
+        QCOMPARE(contentOf("a.jpg"), bytes(PictureServer::pictureBytes("a.jpg", 4096)));
+        QCOMPARE(contentOf("big.jpg"), bytes(PictureServer::pictureBytes("big.jpg", 3000000)));
+        QCOMPARE(contentOf("empty.png"), QByteArray());
+        QCOMPARE(contentOf("b.jpg"), bytes(PictureServer::pictureBytes("b.jpg", 4096)));
+        QCOMPARE(contentOf("local.gif"), QByteArray("GIF89a local picture"));
+        QCOMPARE(results[3].fileName, "b.jpg");
+        // Saved like any new file of the user's, not private to the program.
+        QCOMPARE(QFileInfo(QDir(m_folder).filePath("a.jpg")).permissions() & kEveryoneReads,
+                 kEveryoneReads);
+    }
+
+    void reportsEachFailureAndKeepsNothing_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("404") << "/status/404/a.jpg"
+                             << "the server answered 404 Not Found";
+        QTest::newRow("500") << "/status/500/a.jpg"
+                             << "the server answered 500 Internal Server Error";
+        QTest::newRow("connection reset") << "/reset/a.jpg"
+                                          << "closed";
+        QTest::newRow("never answers") << "/silent/a.jpg"
+                                       << "no answer from the server for 300 milliseconds";
+        QTest::newRow("redirect loop") << "/loop/a.jpg"
+                                       << "Too many redirects";
+        QTest::newRow("nothing listens") << "http://127.0.0.1:1/a.jpg"
+                                         << "refused";
+        QTest::newRow("missing local file") << "file:///nonexistent/a.jpg"
+                                            << "a.jpg";
+        QTest::newRow("other scheme") << "ftp://127.0.0.1/a.jpg"
+                                      << "only http, https and file addresses can be downloaded";
+        QTest::newRow("no address") << ""
+                                    << "not a valid address";
+    }
+
+    void reportsEachFailureAndKeepsNothing() {
+        QFETCH(QString, address);
+        QFETCH(QString, reason);
+        const std::string full =
+            address.startsWith('/') ? url(address.toStdString()) : address.toStdString();
+        put("a.jpg", "mine");
+
+        const auto results = download({full}, {.idleTimeout = 300ms});
+
+        QCOMPARE(results.size(), 1u);
+        QCOMPARE(results[0].address, full);
+        QVERIFY(results[0].state == DownloadState::Failed);
+        QVERIFY2(QString::fromStdString(results[0].error).contains(reason, Qt::CaseInsensitive),
+                 results[0].error.c_str());
+        QCOMPARE(entries(), QStringList{"a.jpg"});
+        QCOMPARE(contentOf("a.jpg"), QByteArray("mine"));
+    }
+
+    void namesComeFromTheAddressAndNeverReplaceAFile() {
+        put("pic.jpg", "mine");
+
+        const auto results = download({url("/pics/pic.jpg?size=100"), url("/pics/pic.jpg?size=200"),
+                                       url("/pics/"), url("/pics/photo.png?w=2#top")});
+
+        QCOMPARE(results.size(), 4u);
+        QCOMPARE(results[0].fileName, "pic (1).jpg");
+        QCOMPARE(results[1].fileName, "pic (2).jpg");
+        QCOMPARE(results[2].fileName, "image");
+        QCOMPARE(results[3].fileName, "photo.png");
+        QCOMPARE(entries(),
+                 (QStringList{"image", "photo.png", "pic (1).jpg", "pic (2).jpg", "pic.jpg"}));
+        QCOMPARE(contentOf("pic.jpg"), QByteArray("mine"));
+        QCOMPARE(contentOf("pic (1).jpg"), bytes(PictureServer::pictureBytes("pic.jpg", 100)));
+        QCOMPARE(contentOf("pic (2).jpg"), bytes(PictureServer::pictureBytes("pic.jpg", 200)));
+    }
+
+    void aNameTakenDuringTheDownloadIsNotReplaced() {
+        PictureDownloader downloader;
+        const auto plan = planDownloadsInto(m_folder, {url("/pics/pic.jpg")});
+        put("pic.jpg", "arrived meanwhile");
+        put("pic (1).jpg", "this one too");
+
+        const auto results = run(downloader, plan);
+
+        QCOMPARE(results.size(), 1u);
+        QCOMPARE(results[0].fileName, "pic (2).jpg");
+        QCOMPARE(contentOf("pic.jpg"), QByteArray("arrived meanwhile"));
+        QCOMPARE(contentOf("pic (1).jpg"), QByteArray("this one too"));
+    }
+
+    // Running as root, a read-only folder is still writable, so a folder that is not there
+    // stands for every folder the program cannot write into.
+    void aFolderThatCannotBeWrittenFailsEachPicture_data() {
+        QTest::addColumn<bool>("fileInItsPlace");
+        QTest::newRow("folder gone") << false;
+        QTest::newRow("a file where the folder was") << true;
+    }
+
+    void aFolderThatCannotBeWrittenFailsEachPicture() {
+        QFETCH(bool, fileInItsPlace);
+        const QString parent = m_folder;
+        if (fileInItsPlace)
+            put("target", "a file");
+        m_folder = QDir(parent).filePath("target");
+
+        const auto results = download({url("/pics/a.jpg"), url("/pics/b.jpg")});
+
+        QCOMPARE(results.size(), 2u);
+        for (const DownloadResult& result : results) {
+            QVERIFY(result.state == DownloadState::Failed);
+            QVERIFY2(result.error.starts_with("cannot save into " + m_folder.toStdString()),
+                     result.error.c_str());
+        }
+        m_folder = parent;
+        QCOMPARE(entries(), fileInItsPlace ? QStringList{"target"} : QStringList{});
+    }
+
+    void aFolderRemovedDuringTheDownloadFailsEachPicture() {
+        PictureDownloader downloader;
+        QSignalSpy finished(&downloader, &PictureDownloader::finished);
+        downloader.start(m_folder,
+                         planDownloadsInto(m_folder, {url("/gate/a.jpg"), url("/gate/b.jpg")}));
+        QTRY_COMPARE(m_server->waitingAtGate(), 2);
+        QVERIFY(QDir(m_folder).removeRecursively());
+        m_server->openGate();
+        QVERIFY(finished.wait(20000));
+
+        for (const DownloadResult& result : downloader.results()) {
+            QVERIFY(result.state == DownloadState::Failed);
+            QVERIFY2(QString::fromStdString(result.error).contains("No such file or directory"),
+                     result.error.c_str());
+        }
+        QVERIFY(!QFileInfo::exists(m_folder));
+    }
+
+    void cancelKeepsWhatIsSavedAndLeavesNoPartialFile() {
+        PictureDownloader downloader;
+        QSignalSpy progressed(&downloader, &PictureDownloader::progressed);
+        QSignalSpy finished(&downloader, &PictureDownloader::finished);
+        // Two answer, the rest never do: six of them hang, two wait their turn.
+        std::vector<std::string> addresses;
+        for (int i = 0; i < 10; ++i)
+            addresses.push_back(
+                url((i == 0 || i == 5 ? "/pics/" : "/silent/") + std::to_string(i) + ".jpg"));
+        downloader.start(m_folder, planDownloadsInto(m_folder, addresses));
+        QTRY_COMPARE(progressed.size(), 2);
+
+        downloader.cancel();
+
+        QCOMPARE(finished.size(), 1);
+        const auto& results = downloader.results();
+        for (std::size_t i = 0; i < results.size(); ++i)
+            QVERIFY(results[i].state ==
+                    (i == 0 || i == 5 ? DownloadState::Saved : DownloadState::Cancelled));
+        QCOMPARE(progressed.last(), (QVariantList{10, 10}));
+        QCOMPARE(entries(), (QStringList{"0.jpg", "5.jpg"}));
+    }
+
+    void fetchesAtMostSixAtOnce() {
+        PictureDownloader downloader;
+        QSignalSpy finished(&downloader, &PictureDownloader::finished);
+        std::vector<std::string> addresses;
+        for (int i = 0; i < 10; ++i)
+            addresses.push_back(url("/gate/" + std::to_string(i) + ".jpg"));
+        downloader.start(m_folder, planDownloadsInto(m_folder, addresses));
+
+        QTRY_COMPARE(m_server->waitingAtGate(), 6);
+        QTest::qWait(300); // room for a seventh request, were one sent
+        QCOMPARE(m_server->waitingAtGate(), 6);
+        m_server->openGate();
+
+        QVERIFY(finished.wait(20000));
+        for (const DownloadResult& result : downloader.results())
+            QVERIFY(result.state == DownloadState::Saved);
+        QCOMPARE(entries().size(), 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureDownloaderTest)
+#include "PictureDownloaderTest.moc"

@@ -1,0 +1,234 @@
+#include "albumdb/AlbumStore.h"
+#include "platform/UserSettings.h"
+#include "platform/webengine/BrowserPane.h"
+#include "site/BuiltInSite.h"
+#include "slideshow/SlideShowPage.h"
+#include "support/AlbumTestState.h"
+#include "support/WebEngineTestMain.h"
+#include "ui/mainwindow/AlbumChooser.h"
+#include "ui/mainwindow/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+#include <optional>
+
+using namespace brisklet;
+using brisklet::test::evaluate;
+using brisklet::ui::MainWindow;
+
+namespace {
+
+using Addresses = std::vector<std::string>;
+
+// Picks the album it was given, as "Select Picture" in the dialog would.
+class PickingAlbumChooser final : public AlbumChooser {
+public:
+    void chooseAlbum(AppState& state, MessageService&, QWidget*) override {
+        state.gSelectedCategoryId = album.id;
+        state.gSelectedCategoryName = album.name;
+    }
+
+    albumdb::Category album;
+};
+
+class CreateSlideShowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        auto port = m_site.start(0);
+        QVERIFY(port.ok());
+        m_siteUrl = builtInSiteUrl(*port).toStdString();
+    }
+
+    void init() {
+        m_run.emplace();
+        m_run->state.gWebSiteUrl = m_siteUrl;
+        copyToolbarPictures();
+        m_window = std::make_unique<MainWindow>(m_run->state, m_run->messages, m_chooser,
+                                                ui::builtInFeatures());
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+        QVERIFY(pane().waitUntilLoaded());
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_run.reset();
+    }
+
+    void imagesSlideShowPlaysTheImageList() {
+        const Addresses rows = {"http://example.invalid/a.jpg", "http://example.invalid/b.png",
+                                "http://example.invalid/c \"quoted\".gif"};
+        for (const std::string& row : rows)
+            QVERIFY(albumdb::AlbumStore(*m_run->state.gConnection).addImageToList(row).ok());
+
+        click<QRadioButton>("optImages");
+
+        QVERIFY(waitForSlides(3));
+        QCOMPARE(m_run->state.gGeneratedHtml,
+                 *slideshow::writeSlideShowPage(rows, m_run->folder.path().string()));
+        QCOMPARE(slideAddresses(), rows);
+        expectThePaneShowsTheGeneratedPage();
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarPicturesShown() == 10, 30000);
+        expectPageButtonsEnabled(false);
+        QVERIFY(m_run->messages.shown.empty());
+    }
+
+    void emptyImageListSaysSoAndKeepsThePage() {
+        const QUrl shown = pane().url();
+        m_run->state.gGeneratedHtml = "the page written before";
+
+        click<QRadioButton>("optImages");
+
+        QCOMPARE(m_run->messages.shown.size(), 1u);
+        QCOMPARE(m_run->messages.shown[0], (Message{"No Images are found.", "Orvetta",
+                                                    MessageIcon::Exclamation, MessageButtons::Ok}));
+        QCOMPARE(pane().url(), shown);
+        QCOMPARE(m_run->state.gGeneratedHtml, std::string("the page written before"));
+        expectPageButtonsEnabled(false);
+    }
+
+    void failedSlideShowStillTurnsThePageButtonsOff() {
+        m_chooser.album = addAlbum("Holiday", {"http://example.invalid/one.jpg"});
+        click<QRadioButton>("optLinkImages");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pane().url().path() == QStringLiteral("/Quillfen/ImagesPage.php") && !pane().busy(),
+            30000);
+        expectPageButtonsEnabled(true);
+        m_run->exec("DROP TABLE ImageList");
+
+        click<QRadioButton>("optImages");
+
+        QCOMPARE(m_run->messages.shown.size(), 1u);
+        QCOMPARE(m_run->messages.shown[0].title, std::string("Orvetta"));
+        expectPageButtonsEnabled(false);
+    }
+
+    void createSlideShowPlaysTheAlbumShown() {
+        const std::string site = m_siteUrl.substr(0, m_siteUrl.rfind('/'));
+        m_chooser.album = addAlbum(
+            "Holiday", {site + "/one.jpg", site + "/two.jpg", "http://example.invalid/three.jpg"});
+        click<QRadioButton>("optLinkImages");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pane().url().path() == QStringLiteral("/Quillfen/ImagesPage.php") && !pane().busy(),
+            30000);
+
+        click<QToolButton>("cmdImagSlideShow");
+
+        QVERIFY(waitForSlides(3));
+        QVERIFY(m_run->state.gSlideShowRequested);
+        QVERIFY(m_window->findChild<QRadioButton*>("optImages")->isChecked());
+        auto album = albumdb::AlbumStore(*m_run->state.gConnection).albumUrls(m_chooser.album.id);
+        QVERIFY(album.ok());
+        QCOMPARE(slideAddresses(), *album);
+        expectThePaneShowsTheGeneratedPage();
+        expectPageButtonsEnabled(false);
+        QVERIFY(m_run->messages.shown.empty());
+    }
+
+    void aHundredThousandRowsShowInThePane() {
+        m_run->exec(
+            "INSERT INTO ImageList (Image_url) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999)"
+            " SELECT 'http://example.invalid/picture-' || i || '.jpg' FROM n");
+
+        click<QRadioButton>("optImages");
+
+        QVERIFY(m_run->state.gGeneratedHtml.size() > 2 * 1024 * 1024);
+        QVERIFY(waitForSlides(100000));
+        QCOMPARE(evaluate(pane().page(), "SLIDES[99999][0]").toString(),
+                 QStringLiteral("http://example.invalid/picture-99999.jpg"));
+        expectThePaneShowsTheGeneratedPage();
+    }
+
+private:
+    webengine::BrowserPane& pane() { return m_window->previewPane(); }
+
+    template <typename Widget> void click(const char* name) {
+        auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
+        QVERIFY2(widget != nullptr, name);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    void expectPageButtonsEnabled(bool enabled) {
+        QCOMPARE(m_window->findChild<QToolButton*>("cmdDownloadImages")->isEnabled(), enabled);
+        QCOMPARE(m_window->findChild<QToolButton*>("cmdImagSlideShow")->isEnabled(), enabled);
+    }
+
+    // The toolbar pictures of the program folder, as an installed program has them.
+    void copyToolbarPictures() {
+        const QDir built(QStringLiteral(BRISKLET_PROGRAM_DIR "/Images"));
+        const QDir folder(QString::fromStdString(m_run->folder.path().string()));
+        QVERIFY(folder.mkpath("Images"));
+        for (const QString& file : built.entryList({"tool*.gif"}, QDir::Files))
+            QVERIFY(QFile::copy(built.filePath(file), folder.filePath("Images/" + file)));
+    }
+
+    albumdb::Category addAlbum(const std::string& name, const Addresses& entries) {
+        const albumdb::AlbumStore store(*m_run->state.gConnection);
+        auto created = store.createCategory(name, albumdb::AlbumKind::Picture);
+        if (!created.ok())
+            qFatal("album: %s", created.error().description.c_str());
+        for (const std::string& url : entries)
+            if (!store.savePage({"entry", url, "", created->id}).ok())
+                qFatal("entry not saved");
+        return {created->id, name};
+    }
+
+    bool waitForSlides(int count) {
+        return QTest::qWaitFor(
+            [&] {
+                return evaluate(pane().page(), "typeof SLIDES == 'undefined' ? -1 : SLIDES.length")
+                           .toInt() == count;
+            },
+            60000);
+    }
+
+    Addresses slideAddresses() {
+        const QString json =
+            evaluate(pane().page(), "JSON.stringify(SLIDES.map(function (e) { return e[0]; }))")
+                .toString();
+        Addresses addresses;
+        for (const QJsonValue& value : QJsonDocument::fromJson(json.toUtf8()).array())
+            addresses.push_back(value.toString().toStdString());
+        return addresses;
+    }
+
+    // The pane shows the page written into it (the pane delivers it byte for byte).
+    void expectThePaneShowsTheGeneratedPage() {
+        QCOMPARE(pane().url().scheme(), QStringLiteral("brisklet"));
+        QCOMPARE(evaluate(pane().page(), "document.title").toString(),
+                 QStringLiteral("Image Slide Show Script with zoom in and out"));
+        QVERIFY(m_run->state.gGeneratedHtml.ends_with("startSS();\r\n</script></body></html>"));
+        QCOMPARE(evaluate(pane().page(), "typeof resetZoom").toString(),
+                 QStringLiteral("function"));
+    }
+
+    int toolbarPicturesShown() {
+        return evaluate(pane().page(), "[...document.images].filter(function (p) {"
+                                       "  return p.name != 'stage' && p.complete &&"
+                                       "    p.naturalHeight == 32; }).length")
+            .toInt();
+    }
+
+    QTemporaryDir m_config;
+    site::BuiltInSite m_site;
+    std::string m_siteUrl;
+    std::optional<test::AlbumTestState> m_run;
+    PickingAlbumChooser m_chooser;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+BRISKLET_WEBENGINE_TEST_MAIN(CreateSlideShowTest)
+#include "CreateSlideShowTest.moc"
