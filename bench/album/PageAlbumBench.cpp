@@ -18,6 +18,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 
 using namespace brisklet;
@@ -159,6 +163,31 @@ const QString kAlbumStands =
     QStringLiteral("document.title === 'Images Preview' && document.readyState !== 'loading' && "
                    "document.images.length");
 
+// Where the time of one showing went, in ms from the pick (or the navigation) on, read from
+// the pane's own navigation timing once the album stands.
+const QString kTimeline = QStringLiteral(
+    "JSON.stringify((() => { const t = performance.timing, n = t.navigationStart;"
+    " const r = { origin: performance.timeOrigin, response: t.responseStart - n,"
+    " responseEnd: t.responseEnd - n, parsed: t.domInteractive - n,"
+    " contentLoaded: t.domContentLoadedEventEnd - n };"
+    " for (const e of performance.getEntriesByType('paint')) r[e.name] = e.startTime;"
+    " return r; })())");
+
+const QString kAllPicturesArrived =
+    QStringLiteral("document.images.length > 0 && [...document.images].every(i => i.complete)");
+
+struct Timeline {
+    std::map<std::string, double> sums;
+    int runs = 0;
+
+    // `started`: ms since the epoch when the pick or navigation was made.
+    void add(webengine::BrowserPane& pane, qint64 started, qint64 stood);
+    void report(benchmark::State& run) const {
+        for (const auto& [name, sum] : sums)
+            run.counters["ms_" + name] = sum / runs;
+    }
+};
+
 struct ShownWindow {
     QTemporaryDir config;
     AppState state;
@@ -190,24 +219,47 @@ struct ShownWindow {
     webengine::BrowserPane& pane() { return window->previewPane(); }
 };
 
+void Timeline::add(webengine::BrowserPane& pane, qint64 started, qint64 stood) {
+    const QJsonObject t =
+        QJsonDocument::fromJson(askPane(pane, kTimeline).toString().toUtf8()).object();
+    const double navigation = t.value("origin").toDouble() - started;
+    sums["navigation"] += navigation;
+    for (const char* name : {"response", "responseEnd", "parsed", "contentLoaded", "first-paint",
+                             "first-contentful-paint"})
+        if (t.contains(name))
+            sums[name] += navigation + t.value(name).toDouble();
+    sums["stands"] += stood - started;
+    ++runs;
+}
+
 // The pick in the main window's page list until the album stands in the preview pane: its
 // document parsed with all 5,000 cells, their thumbnails still arriving.
 void PickToAlbumShown(benchmark::State& run) {
     ShownWindow shown(fixture());
+    Timeline timeline;
     for (auto _ : run) {
         run.PauseTiming();
         shown.pane().navigate(QUrl(QStringLiteral("about:blank")));
         shown.pane().waitUntilLoaded();
         run.ResumeTiming();
+        const qint64 started = QDateTime::currentMSecsSinceEpoch();
         shown.pick();
         while (askPane(shown.pane(), kAlbumStands).toInt() != kPictures) {
         }
+        const qint64 stood = QDateTime::currentMSecsSinceEpoch();
+        run.PauseTiming();
+        timeline.add(shown.pane(), started, stood);
+        run.ResumeTiming();
     }
+    timeline.report(run);
 }
 
-// Baseline of the figure above: the same album page, written to a file beforehand, loaded by
-// a bare pane of the same engine until it stands the same way.
-void AlbumFileShownBaseline(benchmark::State& run) {
+// The same album text, loaded by a bare pane of the same engine until it stands the same way:
+// from a file written beforehand (the baseline of the figure above), or written into the pane
+// as the main window writes it.
+enum class Delivery { File, Written };
+
+void BareAlbumShown(benchmark::State& run, Delivery delivery) {
     auto& f = fixture();
     AppState state;
     state.programFolder = BRISKLET_PROGRAM_DIR;
@@ -220,24 +272,45 @@ void AlbumFileShownBaseline(benchmark::State& run) {
     webengine::BrowserPane pane(QString::fromUtf8(BRISKLET_PROGRAM_DIR));
     pane.resize(683, 595);
     pane.show();
+    Timeline timeline;
     for (auto _ : run) {
         run.PauseTiming();
         pane.navigate(QUrl(QStringLiteral("about:blank")));
         pane.waitUntilLoaded();
         run.ResumeTiming();
-        pane.navigate(QUrl::fromLocalFile(file));
+        const qint64 started = QDateTime::currentMSecsSinceEpoch();
+        if (delivery == Delivery::File)
+            pane.navigate(QUrl::fromLocalFile(file));
+        else
+            pane.writePage(state.gGeneratedHtml);
         while (askPane(pane, kAlbumStands).toInt() != kPictures) {
         }
+        const qint64 stood = QDateTime::currentMSecsSinceEpoch();
+        run.PauseTiming();
+        timeline.add(pane, started, stood);
+        run.ResumeTiming();
     }
+    timeline.report(run);
 }
 
-// The same until the pane has finished loading, every thumbnail included.
+void AlbumFileShownBaseline(benchmark::State& run) {
+    BareAlbumShown(run, Delivery::File);
+}
+
+void AlbumWrittenShown(benchmark::State& run) {
+    BareAlbumShown(run, Delivery::Written);
+}
+
+// The same until every thumbnail has been fetched from the loopback test server; the pane
+// ends its load before its pictures arrive.
 void PickToAlbumLoaded(benchmark::State& run) {
     ShownWindow shown(fixture());
     for (auto _ : run) {
         shown.pick();
         if (!shown.pane().waitUntilLoaded(std::chrono::milliseconds(120000)))
             throw std::runtime_error("the album did not load");
+        while (!askPane(shown.pane(), kAllPicturesArrived).toBool()) {
+        }
     }
 }
 
@@ -254,6 +327,7 @@ BENCHMARK(PickToAlbumPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(WriteAlbumPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(PickToAlbumShown)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(AlbumFileShownBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(AlbumWrittenShown)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(PickToAlbumLoaded)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
