@@ -1,6 +1,8 @@
 #include "QtDesktop.h"
 
+#include "common/Result.h"
 #include "platform/Display.h"
+#include "startup/Main.h"
 #include "ui/WidgetsModule.h"
 #include "ui/mainwindow/MainWindowModule.h"
 
@@ -11,6 +13,20 @@ namespace brisklet {
 namespace {
 
 constexpr const char* kWidgetsModuleFile = "brisklet-widgets.so";
+
+// The named entry of a module in the program folder; on failure, the loader's reason.
+template <typename Entry>
+Result<Entry> moduleEntry(const std::filesystem::path& file, const char* name) {
+    QLibrary library(QString::fromStdString(file.string()));
+    if (const auto entry = reinterpret_cast<Entry>(library.resolve(name)))
+        return entry;
+    return Error{0, library.errorString().toStdString()};
+}
+
+int sayNoDisplay(const char* what) {
+    std::cerr << "Brisklet: cannot show " << what << ": no display is available." << std::endl;
+    return 1;
+}
 
 } // namespace
 
@@ -26,14 +42,14 @@ WidgetsModule* QtDesktop::widgets() {
     if (m_widgetsTried)
         return m_widgets;
     m_widgetsTried = true;
-    QLibrary library(QString::fromStdString((m_programFolder / kWidgetsModuleFile).string()));
-    const auto entry = reinterpret_cast<WidgetsModuleEntry>(library.resolve(kWidgetsModuleEntry));
-    if (entry == nullptr) {
-        std::cerr << "Brisklet: cannot load the windows: " << library.errorString().toStdString()
+    auto entry =
+        moduleEntry<WidgetsModuleEntry>(m_programFolder / kWidgetsModuleFile, kWidgetsModuleEntry);
+    if (!entry) {
+        std::cerr << "Brisklet: cannot load the windows: " << entry.error().description
                   << std::endl;
         return nullptr;
     }
-    m_widgets = entry();
+    m_widgets = (*entry)();
     return m_widgets;
 }
 
@@ -54,30 +70,22 @@ void QtDesktop::saveWebSiteUrl(const std::string& url) {
 }
 
 int QtDesktop::showMainWindow(AppState& state, WindowModality modality) {
-    if (!hasDisplay()) {
-        std::cerr << "Brisklet: the main window needs a display; none was found." << std::endl;
-        return 1;
-    }
+    if (!hasDisplay())
+        return sayNoDisplay("the main window");
     const auto file = m_programFolder / kMainWindowModuleFile;
-    QLibrary library(QString::fromStdString(file.string()));
-    const auto entry =
-        reinterpret_cast<MainWindowModuleEntry>(library.resolve(kMainWindowModuleEntry));
-    if (entry == nullptr) {
-        messages().show({"The main window cannot open: " + library.errorString().toStdString() +
+    auto entry = moduleEntry<MainWindowModuleEntry>(file, kMainWindowModuleEntry);
+    if (!entry) {
+        messages().show({"The main window cannot open: " + entry.error().description +
                              "\nReinstall Brisklet to restore " + file.string() + ".",
-                         "Brisklet", MessageIcon::Critical});
+                         std::string(kApplicationTitle), MessageIcon::Critical});
         return 1;
     }
-    return entry(state, messages(), modality);
+    return (*entry)(state, messages(), modality);
 }
 
 int QtDesktop::showAddImageDialog(AppState& state) {
-    if (!hasDisplay()) {
-        std::cerr << "Brisklet: cannot show the \"Add Image to Album\" dialog: no display is "
-                     "available."
-                  << std::endl;
-        return 1;
-    }
+    if (!hasDisplay())
+        return sayNoDisplay("the \"Add Image to Album\" dialog");
     WidgetsModule* module = widgets();
     return module != nullptr ? module->showAddImageDialog(state) : 1;
 }
