@@ -4,6 +4,7 @@
 #include "site/BuiltInSite.h"
 #include "slideshow/SlideShowPage.h"
 #include "support/AlbumTestState.h"
+#include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
@@ -41,17 +42,11 @@ class CreateSlideShowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        auto port = m_site.start(0);
-        QVERIFY(port.ok());
-        m_siteUrl = builtInSiteUrl(*port).toStdString();
-    }
+    void initTestCase() { QVERIFY(m_site.start()); }
 
     void init() {
         m_run.emplace();
-        m_run->state.gWebSiteUrl = m_siteUrl;
+        m_run->state.gWebSiteUrl = m_site.url();
         copyToolbarPictures();
         m_window = std::make_unique<MainWindow>(m_run->state, m_run->messages, m_chooser,
                                                 ui::builtInFeatures());
@@ -114,7 +109,7 @@ private slots:
     }
 
     void createSlideShowPlaysTheAlbumShown() {
-        const std::string site = m_siteUrl.substr(0, m_siteUrl.rfind('/'));
+        const std::string site = m_site.root();
         m_chooser.album = addAlbum(
             "Holiday", {site + "/one.jpg", site + "/two.jpg", "http://example.invalid/three.jpg"});
         click<QRadioButton>("optLinkImages");
@@ -220,9 +215,7 @@ private:
             .toInt();
     }
 
-    QTemporaryDir m_config;
-    site::BuiltInSite m_site;
-    std::string m_siteUrl;
+    test::TestGallerySite m_site;
     std::optional<test::AlbumTestState> m_run;
     PickingAlbumChooser m_chooser;
     std::unique_ptr<MainWindow> m_window;

@@ -11,6 +11,7 @@
 #include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/DialogAlbumChooser.h"
@@ -69,13 +70,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        auto port = m_site.start(0);
-        QVERIFY(port.ok());
-        m_siteUrl = builtInSiteUrl(*port).toStdString();
-    }
+    void initTestCase() { QVERIFY(m_site.start()); }
 
     void init() {
         m_folder.emplace();
@@ -84,7 +79,7 @@ private slots:
         auto connection = albumdb::Database::open(m_folder->database());
         QVERIFY(connection.ok());
         m_state->gConnection.emplace(std::move(*connection));
-        m_state->gWebSiteUrl = m_siteUrl;
+        m_state->gWebSiteUrl = m_site.url();
         m_messages.shown.clear();
         m_chooser = ScriptedAlbumChooser();
         m_window =
@@ -200,7 +195,7 @@ private slots:
         QTest::addColumn<Entries>("entries");
         const auto select = int(ScriptedAlbumChooser::Answer::Select);
         const auto cancel = int(ScriptedAlbumChooser::Answer::Cancel);
-        const std::string site = m_siteUrl.substr(0, m_siteUrl.rfind('/'));
+        const std::string site = m_site.root();
         QTest::newRow("two entries")
             << select << "Holiday" << Entries{site + "/a.jpg", "http://example.invalid/b.png"};
         QTest::newRow("one entry") << select << "Sun & Sea" << Entries{site + "/only.jpg"};
@@ -225,8 +220,8 @@ private slots:
         QCOMPARE(m_state->gSelectedCategoryId, cancelled ? 0 : album.id);
         QCOMPARE(m_state->gGeneratedHtml,
                  requests::writeRequestPage(
-                     requests::albumGalleryRequest(shown, cancelled ? "" : album.name), m_siteUrl,
-                     m_folder->path().string()));
+                     requests::albumGalleryRequest(shown, cancelled ? "" : album.name),
+                     m_site.url(), m_folder->path().string()));
         expectPageButtonsEnabled(true);
         QVERIFY(control<QRadioButton>("optLinkImages")->isChecked());
         QCOMPARE(galleryPictureSources(), twice(shown));
@@ -424,7 +419,7 @@ private slots:
         QCOMPARE(int(opened.size()), 1);
         QCOMPARE(opened[0].scheme(), QStringLiteral("http"));
         QCOMPARE(opened[0].path(), QStringLiteral("/Orvetta.html"));
-        QCOMPARE(opened[0].port(), QUrl(QString::fromStdString(m_siteUrl)).port());
+        QCOMPARE(opened[0].port(), QUrl(QString::fromStdString(m_site.url())).port());
         m_window->setUrlOpener([](const QUrl&) { return false; });
         control<QToolButton>("cmdTutorial")->click();
         QCOMPARE(int(m_messages.shown.size()), 1);
@@ -500,7 +495,7 @@ private slots:
 
     void aTakenPortMovesTheSiteAndItsSetting() {
         UserSettings settings;
-        const quint16 taken = QUrl(QString::fromStdString(m_siteUrl)).port();
+        const quint16 taken = QUrl(QString::fromStdString(m_site.url())).port();
         settings.setSitePort(taken);
         m_state->gWebSiteUrl = builtInSiteUrl(taken).toStdString();
         site::BuiltInSite site;
@@ -594,9 +589,7 @@ private:
         return doubled;
     }
 
-    QTemporaryDir m_config;
-    site::BuiltInSite m_site;
-    std::string m_siteUrl;
+    test::TestGallerySite m_site;
     std::optional<test::TempProgramFolder> m_folder;
     std::optional<AppState> m_state;
     test::RecordingMessageService m_messages;
