@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWebEngineSettings>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
@@ -158,10 +159,15 @@ QVariant askPane(webengine::BrowserPane& pane, const QString& script) {
     return answer;
 }
 
-// The number of pictures once the album's document has been parsed, else 0.
-const QString kAlbumStands =
-    QStringLiteral("document.title === 'Images Preview' && document.readyState !== 'loading' && "
-                   "document.images.length");
+// The number of pictures of the album shown, else 0.
+const QString kAlbumPictures =
+    QStringLiteral("document.title === 'Images Preview' && document.images.length");
+
+// Waits until the pane's load has ended; the album must then stand whole.
+void waitForWholeAlbum(webengine::BrowserPane& pane) {
+    if (!pane.waitUntilLoaded() || askPane(pane, kAlbumPictures).toInt() != kPictures)
+        throw std::runtime_error("the album did not stand whole when its load ended");
+}
 
 // Where the time of one showing went, in ms from the pick (or the navigation) on, read from
 // the pane's own navigation timing once the album stands.
@@ -232,8 +238,8 @@ void Timeline::add(webengine::BrowserPane& pane, qint64 started, qint64 stood) {
     ++runs;
 }
 
-// The pick in the main window's page list until the album stands in the preview pane: its
-// document parsed with all 5,000 cells, their thumbnails still arriving.
+// The pick in the main window's page list until the album is shown in the preview pane: its
+// load ended (the hourglass gone) with all 5,000 cells, their thumbnails still arriving.
 void PickToAlbumShown(benchmark::State& run) {
     ShownWindow shown(fixture());
     Timeline timeline;
@@ -244,8 +250,7 @@ void PickToAlbumShown(benchmark::State& run) {
         run.ResumeTiming();
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
         shown.pick();
-        while (askPane(shown.pane(), kAlbumStands).toInt() != kPictures) {
-        }
+        waitForWholeAlbum(shown.pane());
         const qint64 stood = QDateTime::currentMSecsSinceEpoch();
         run.PauseTiming();
         timeline.add(shown.pane(), started, stood);
@@ -254,9 +259,9 @@ void PickToAlbumShown(benchmark::State& run) {
     timeline.report(run);
 }
 
-// The same album text, loaded by a bare pane of the same engine until it stands the same way:
-// from a file written beforehand (the baseline of the figure above), or written into the pane
-// as the main window writes it.
+// The same album text, loaded by a bare pane of the same engine until it stands the same way,
+// its pictures also held back until the text is in: from a file written beforehand (the
+// baseline of the figure above), or written into the pane as the main window writes it.
 enum class Delivery { File, Written };
 
 void BareAlbumShown(benchmark::State& run, Delivery delivery) {
@@ -279,12 +284,18 @@ void BareAlbumShown(benchmark::State& run, Delivery delivery) {
         pane.waitUntilLoaded();
         run.ResumeTiming();
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
-        if (delivery == Delivery::File)
-            pane.navigate(QUrl::fromLocalFile(file));
-        else
-            pane.writePage(state.gGeneratedHtml);
-        while (askPane(pane, kAlbumStands).toInt() != kPictures) {
+        if (delivery == Delivery::File) {
+            // The engine's floor: the file read with pictures off until its load ends.
+            pane.settings()->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+            BoundedWait loaded(30000);
+            QObject::connect(&pane, &QWebEngineView::loadFinished, loaded.context(),
+                             [&loaded] { loaded.finish(); });
+            pane.load(QUrl::fromLocalFile(file));
+            loaded.exec();
+        } else {
+            pane.writePage(state.gGeneratedHtml, webengine::BrowserPane::Showing::WhenTextLoaded);
         }
+        waitForWholeAlbum(pane);
         const qint64 stood = QDateTime::currentMSecsSinceEpoch();
         run.PauseTiming();
         timeline.add(pane, started, stood);

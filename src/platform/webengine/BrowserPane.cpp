@@ -6,8 +6,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <memory>
 #include <optional>
 
@@ -15,11 +17,17 @@ namespace brisklet::webengine {
 
 BrowserPane::BrowserPane(const QString& programFolder, QWidget* parent)
     : QWebEngineView(parent), m_programFolder(programFolder) {
-    connect(this, &QWebEngineView::loadStarted, this, [this] { setBusy(true); });
-    connect(this, &QWebEngineView::loadFinished, this, [this] {
-        m_loadedOnce = true;
-        setBusy(false);
-    });
+    connect(page(), &QWebEnginePage::loadingChanged, this, &BrowserPane::followLoad);
+}
+
+void BrowserPane::followLoad(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return setBusy(true);
+    // Loaded, failed or stopped: a held-back page shows either way.
+    if (!m_heldBackPage.isEmpty() && info.url() == m_heldBackPage)
+        showHeldBackPage();
+    m_loadedOnce = true;
+    setBusy(false);
 }
 
 BrowserPane::~BrowserPane() {
@@ -28,14 +36,18 @@ BrowserPane::~BrowserPane() {
 
 void BrowserPane::navigate(const QUrl& url) {
     releaseWrittenPage();
+    showHeldBackPage();
     setBusy(true);
     load(url);
 }
 
-void BrowserPane::writePage(const std::string& html) {
+void BrowserPane::writePage(const std::string& html, Showing showing) {
     releaseWrittenPage();
+    showHeldBackPage();
     auto& scheme = GeneratedPageScheme::on(*page()->profile(), m_programFolder);
     m_writtenPage = scheme.addPage(QByteArray::fromStdString(html));
+    if (showing == Showing::WhenTextLoaded)
+        holdBackUntilLoaded(m_writtenPage);
     setBusy(true);
     load(m_writtenPage);
 }
@@ -89,6 +101,24 @@ void BrowserPane::setBusy(bool busy) {
         return;
     m_busy = busy;
     emit loadingChanged(busy);
+}
+
+// A hidden pane paints nothing, and pictures off means none fetched.
+void BrowserPane::holdBackUntilLoaded(const QUrl& page) {
+    m_heldBackPage = page;
+    m_showAfterLoad = !isHidden();
+    hide();
+    settings()->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+}
+
+// The engine then fetches the pictures it held back.
+void BrowserPane::showHeldBackPage() {
+    if (m_heldBackPage.isEmpty())
+        return;
+    m_heldBackPage.clear();
+    settings()->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+    if (m_showAfterLoad)
+        show();
 }
 
 void BrowserPane::releaseWrittenPage() {

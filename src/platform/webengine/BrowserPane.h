@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+class QWebEngineLoadingInfo;
+
 namespace brisklet::webengine {
 
 // A browser pane of the windows: navigation, its loading state, the document read as one
@@ -20,10 +22,19 @@ public:
     BrowserPane(const QString& programFolder, QWidget* parent = nullptr);
     ~BrowserPane() override;
 
+    // How a written page comes into view.
+    enum class Showing {
+        AsItLoads,
+        // Whole, once its text has loaded; its pictures are fetched after that. Painting a page
+        // of thousands of thumbnails as it arrives, and fetching them meanwhile, would hold up
+        // its text several times over.
+        WhenTextLoaded,
+    };
+
     void navigate(const QUrl& url);
     // Clear, Write and Close in one: the pane shows `html` (any size), runs its scripts,
     // loads its local and remote pictures and can post its forms.
-    void writePage(const std::string& html);
+    void writePage(const std::string& html, Showing showing = Showing::AsItLoads);
 
     // True from the start of a load until it ends.
     bool busy() const { return m_busy; }
@@ -44,11 +55,16 @@ signals:
     void loadingChanged(bool busy);
 
 private:
+    void followLoad(const QWebEngineLoadingInfo& info);
     void setBusy(bool busy);
     void releaseWrittenPage();
+    void holdBackUntilLoaded(const QUrl& page);
+    void showHeldBackPage();
 
     QString m_programFolder;
     QUrl m_writtenPage;
+    QUrl m_heldBackPage; // loading out of view, its pictures held back
+    bool m_showAfterLoad = false;
     bool m_busy = false;
     bool m_loadedOnce = false;
 };

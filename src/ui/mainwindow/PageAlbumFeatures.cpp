@@ -40,6 +40,12 @@ void showGenerated(MainWindow& window) {
     window.previewPane().writePage(window.state().gGeneratedHtml);
 }
 
+// An album can hold thousands of thumbnails.
+void showAlbum(MainWindow& window) {
+    window.previewPane().writePage(window.state().gGeneratedHtml,
+                                   webengine::BrowserPane::Showing::WhenTextLoaded);
+}
+
 // The hidden pane's document once it has loaded, or why there is none.
 Result<DocumentSnapshot> loadInHiddenPane(webengine::BrowserPane& pane, const QUrl& address) {
     bool loaded = false;
@@ -81,7 +87,7 @@ Status showPageAlbum(MainWindow& window) {
     FindBrowserWindowByName(window.state(), *targets,
                             window.webPageList().currentText().toStdString());
     if (album::CreateImagePreview(window.state(), pages, window.messages()))
-        showGenerated(window);
+        showAlbum(window);
     return success();
 }
 
@@ -97,7 +103,7 @@ Status showLinkedPageAlbum(MainWindow& window) {
     const auto document =
         loadInHiddenPane(window.createImagePane(), linkedPageAddress(state.gPageUrl));
     if (album::CreateUrlImagePreview(state, document, window.messages()))
-        showGenerated(window);
+        showAlbum(window);
     return success();
 }
 

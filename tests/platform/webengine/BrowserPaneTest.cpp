@@ -62,11 +62,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             evaluate(m_pane->page(), "[...document.images].every(i => i.complete)").toBool(),
             30000);
-        const QString widths =
-            evaluate(m_pane->page(), "[...document.images].map(i => i.naturalWidth).join()")
-                .toString();
         // Only files inside the program folder are served; remote pictures load.
-        QCOMPARE(widths, QStringLiteral("4,0,0,4"));
+        QCOMPARE(pictureWidths(*m_pane), QStringLiteral("4,0,0,4"));
         // Of the program folder, only pictures and stylesheets: never the album database.
         const auto status = [this, &folder](const char* file) {
             return evaluate(m_pane->page(),
@@ -110,7 +107,49 @@ private slots:
         QCOMPARE(snapshot->iframeSources.size(), std::size_t(1));
     }
 
+    // An album is written out of view with its pictures held back; once its text is in, it
+    // shows and its pictures arrive, and later pages load theirs as they load.
+    void pageShownWhenItsTextHasLoaded() {
+        m_pane->writePage(twoPictures(), BrowserPane::Showing::WhenTextLoaded);
+        QVERIFY(m_pane->isHidden());
+        QVERIFY(m_pane->waitUntilLoaded());
+        QVERIFY(m_pane->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWidths(*m_pane), QStringLiteral("4,4"), 30000);
+
+        write(twoPictures());
+        QVERIFY(m_pane->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWidths(*m_pane), QStringLiteral("4,4"), 30000);
+    }
+
+    void heldBackPageReplacedBeforeItLoads() {
+        m_pane->writePage(twoPictures(), BrowserPane::Showing::WhenTextLoaded);
+        write(twoPictures() + "<p id=second>");
+        QVERIFY(m_pane->isVisible());
+        QVERIFY(evaluate(m_pane->page(), "!!document.getElementById('second')").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWidths(*m_pane), QStringLiteral("4,4"), 30000);
+    }
+
+    void paneHiddenByItsOwnerStaysHidden() {
+        BrowserPane pane(m_programFolder.filePath(QStringLiteral("program")));
+        pane.writePage(twoPictures(), BrowserPane::Showing::WhenTextLoaded);
+        QVERIFY(pane.waitUntilLoaded());
+        QVERIFY(pane.isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWidths(pane), QStringLiteral("4,4"), 30000);
+    }
+
 private:
+    // A picture of the program folder and one of the network, 4 pixels wide each.
+    std::string twoPictures() const {
+        return "<html><body><img src=\"" +
+               m_programFolder.filePath(QStringLiteral("program/Images/dot.png")).toStdString() +
+               "\"><img src=\"" + m_peer.url("/pixel.png").toStdString() + "\"></body></html>";
+    }
+
+    static QString pictureWidths(BrowserPane& pane) {
+        return evaluate(pane.page(), "[...document.images].map(i => i.naturalWidth).join()")
+            .toString();
+    }
+
     void write(const std::string& html) {
         m_pane->writePage(html);
         QVERIFY(m_pane->busy());
