@@ -14,15 +14,10 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRISKLET_BUILD_BENCH=ON \
 cmake --build "$build" -j"$(nproc)" --target brisklet album_database minimal-dialog \
   album-list-bench >/dev/null
 
+source bench/virtual-display.sh
 work=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-  grep -q . "$work/display" 2>/dev/null && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+trap 'kill "${xvfb_pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
+start_virtual_display "$work"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 export BRISKLET_CLOSE_DIALOG_WHEN_SHOWN=1
 

@@ -16,19 +16,18 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRISKLET_BUILD_BENCH=ON \
 cmake --build "$build" -j"$(nproc)" --target brisklet album_database brisklet-mainwindow \
   minimal-webengine gallery-site album-gallery-bench >/dev/null
 
+source bench/virtual-display.sh
 work=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-xvfb=$!
 mkfifo "$work/site-input"
 "$build/bench/gallery-site" <"$work/site-input" >"$work/site-port" &
 site=$!
 exec 4>"$work/site-input"
-trap 'exec 4>&-; kill "$xvfb" 2>/dev/null; wait "$site" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exec 4>&-; kill "${xvfb_pid:-}" 2>/dev/null; wait "$site" 2>/dev/null; rm -rf "$work"' EXIT
+start_virtual_display "$work"
 for _ in $(seq 100); do
-  grep -q . "$work/display" 2>/dev/null && grep -q . "$work/site-port" 2>/dev/null && break
+  grep -q . "$work/site-port" 2>/dev/null && break
   sleep 0.05
 done
-export DISPLAY=":$(head -n1 "$work/display")"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 # The web engine refuses to start as root with its sandbox on.
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
