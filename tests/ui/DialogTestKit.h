@@ -1,23 +1,16 @@
 #pragma once
 
-// Small helpers the album dialog tests share: finding controls by name and reading the list.
+// Small helpers the album dialog tests share: reading the list, clicking, describing messages.
 #include "common/Messages.h"
+#include "support/Controls.h"
 
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
-#include <stdexcept>
 #include <vector>
 
 namespace brisklet::test {
-
-template <typename Control> Control* control(const QWidget& window, const char* name) {
-    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-    if (found == nullptr)
-        throw std::runtime_error(std::string("no control named ") + name);
-    return found;
-}
 
 inline QListWidget* albumList(const QWidget& window) {
     return control<QListWidget>(window, "lstCategory");

@@ -2,6 +2,7 @@
 // information button with a registry of the test's own.
 #include "ui/frmAbout.h"
 
+#include "support/Controls.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempProgramFolder.h"
 
@@ -31,12 +32,7 @@ private:
         return *m_box;
     }
 
-    template <typename T> T* control(const char* name) {
-        auto* found = m_box->findChild<T*>(QString::fromLatin1(name));
-        if (found == nullptr)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <typename T> T* control(const char* name) { return test::control<T>(*m_box, name); }
 
     static std::string msInfoPath(const std::string& path) {
         return "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n\"PATH\"=\"" + path + "\"\n";

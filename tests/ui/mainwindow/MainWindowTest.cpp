@@ -7,6 +7,7 @@
 #include "requests/RequestPage.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
+#include "support/Controls.h"
 #include "support/LoopbackPeer.h"
 #include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
@@ -513,10 +514,7 @@ private slots:
 
 private:
     template <typename Widget> Widget* control(const char* name) {
-        auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
-        if (widget == nullptr)
-            qFatal("no control %s", name);
-        return widget;
+        return test::control<Widget>(*m_window, name);
     }
 
     webengine::BrowserPane& pane() { return m_window->previewPane(); }

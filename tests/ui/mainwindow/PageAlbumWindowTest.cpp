@@ -6,6 +6,7 @@
 #include "startup/AppState.h"
 #include "startup/BrowserWindowLookup.h"
 #include "startup/PageName.h"
+#include "support/Controls.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
@@ -263,10 +264,7 @@ private:
     }
 
     template <typename Widget> Widget* control(const char* name) {
-        auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
-        if (widget == nullptr)
-            qFatal("no control %s", name);
-        return widget;
+        return test::control<Widget>(*m_window, name);
     }
 
     webengine::BrowserPane& pane() { return m_window->previewPane(); }
