@@ -1,7 +1,5 @@
 # Qt Test executables that drive the real web engine (offscreen; the test scripts turn its
 # sandbox off when they run as root): brisklet_add_webengine_qtest(name file.cpp LIBS ...)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Test WebEngineWidgets)
-
 function(brisklet_add_webengine_qtest name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})

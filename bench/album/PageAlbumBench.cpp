@@ -3,14 +3,14 @@
 // same document over the debugging endpoint.
 #include "album/AlbumPage.h"
 #include "album/ImagePreview.h"
+#include "pages/BrowserPageLookup.h"
+#include "pages/PageName.h"
 #include "platform/BoundedWait.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "platform/webengine/GeneratedPageScheme.h"
 #include "startup/AppState.h"
-#include "startup/BrowserWindowLookup.h"
-#include "startup/PageName.h"
 #include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
 #include "ui/mainwindow/AlbumChooser.h"
@@ -68,15 +68,12 @@ struct Fixture {
         site.put("/album.html", "text/html", html + "</body></html>");
         const std::string url = site.url("/album.html");
         chromium.openPage(url);
-        pageName = PageNameFromUrl(url);
+        pageName = pageNameFromUrl(url);
         for (int check = 0; check < 600; ++check) {
-            AppState state;
-            FindBrowserWindowByName(state, *pages.targets(), pageName);
-            if (state.gBrowserWindow) {
-                auto document =
-                    pages.readDocument(*state.gBrowserWindow, PictureSizes::AsThePageGives);
+            if (const auto page = findPageNamed(*pages.targets(), pageName)) {
+                auto document = pages.readDocument(*page, PictureSizes::AsThePageGives);
                 if (document && !document->embedSources.empty()) {
-                    checkSizes(*state.gBrowserWindow);
+                    checkSizes(*page);
                     return;
                 }
             }
@@ -101,9 +98,7 @@ Fixture& fixture() {
 }
 
 BrowserTarget pick(Fixture& f) {
-    AppState state;
-    FindBrowserWindowByName(state, *f.pages.targets(), f.pageName);
-    return *state.gBrowserWindow;
+    return *findPageNamed(*f.pages.targets(), f.pageName);
 }
 
 // Baseline: the page's document read once over the endpoint, nothing else.
@@ -123,11 +118,9 @@ void PickToAlbumPage(benchmark::State& run) {
     Clock::duration picks{}, reads{};
     for (auto _ : run) {
         const auto start = Clock::now();
-        AppState state;
-        state.programFolder = "/opt/brisklet";
-        FindBrowserWindowByName(state, *f.pages.targets(), f.pageName);
-        album::CreateImagePreview(state, f.pages, messages);
-        benchmark::DoNotOptimize(state.gGeneratedHtml);
+        const auto picked = findPageNamed(*f.pages.targets(), f.pageName);
+        benchmark::DoNotOptimize(
+            album::browserPageAlbum(picked, f.pages, "/opt/brisklet", messages));
         picks += Clock::now() - start;
         run.PauseTiming();
         const auto readStart = Clock::now();
@@ -140,7 +133,9 @@ void PickToAlbumPage(benchmark::State& run) {
 
 class NoAlbums final : public AlbumChooser {
 public:
-    void chooseAlbum(AppState&, MessageService&, QWidget*) override {}
+    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
+        return std::nullopt;
+    }
 };
 
 // Asks the pane's current document something, waiting for the answer.
@@ -206,18 +201,18 @@ struct ShownWindow {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(f.chromium.endpoint()));
         state.programFolder = BRISKLET_PROGRAM_DIR;
-        state.gWebSiteUrl = "http://127.0.0.1:9/Quillfen";
+        state.webSiteUrl = "http://127.0.0.1:9/Quillfen";
         window.emplace(state, messages, albums, ui::builtInFeatures());
         window->show();
         window->previewPane().waitUntilLoaded();
-        index = window->webPageList().findText(QString::fromStdString(f.pageName));
+        index = window->pageList().findText(QString::fromStdString(f.pageName));
         if (index < 0)
             throw std::runtime_error("the page is not in the page list");
     }
 
     // The pick, as the user makes it in the page list.
     void pick() {
-        QComboBox& list = window->webPageList();
+        QComboBox& list = window->pageList();
         list.setCurrentIndex(index);
         emit list.activated(index);
     }
@@ -268,12 +263,13 @@ void BareAlbumShown(benchmark::State& run, Delivery delivery) {
     auto& f = fixture();
     AppState state;
     state.programFolder = BRISKLET_PROGRAM_DIR;
-    state.gBrowserWindow = pick(f);
+    state.browserPage = pick(f);
     FailingMessages messages;
-    album::CreateImagePreview(state, f.pages, messages);
+    state.generatedPage =
+        *album::browserPageAlbum(state.browserPage, f.pages, state.programFolder, messages);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("album.html"));
-    std::ofstream(file.toStdString(), std::ios::binary) << state.gGeneratedHtml;
+    std::ofstream(file.toStdString(), std::ios::binary) << state.generatedPage;
     webengine::BrowserPane pane(QString::fromUtf8(BRISKLET_PROGRAM_DIR));
     pane.resize(683, 595);
     pane.show();
@@ -293,7 +289,7 @@ void BareAlbumShown(benchmark::State& run, Delivery delivery) {
             pane.load(QUrl::fromLocalFile(file));
             loaded.exec();
         } else {
-            pane.writePage(state.gGeneratedHtml, webengine::BrowserPane::Showing::WhenTextLoaded);
+            pane.writePage(state.generatedPage, webengine::BrowserPane::Showing::WhenTextLoaded);
         }
         waitForWholeAlbum(pane);
         const qint64 stood = QDateTime::currentMSecsSinceEpoch();

@@ -28,9 +28,9 @@ std::filesystem::path folderWithAlbums(int albums) {
     brisklet::albumdb::AlbumStore store(*db);
     auto added = db->immediate([&]() -> brisklet::Status {
         for (int i = 1; i <= albums; ++i) // names in an order other than their IDs'
-            if (auto stored = store.addCategory(static_cast<std::int16_t>(i),
-                                                "Album " + std::to_string(i * 7919 % albums),
-                                                brisklet::albumdb::AlbumKind::Picture);
+            if (auto stored = store.addAlbum(static_cast<std::int16_t>(i),
+                                             "Album " + std::to_string(i * 7919 % albums),
+                                             brisklet::albumdb::AlbumKind::Picture);
                 !stored)
                 return stored;
         return brisklet::success();
@@ -40,12 +40,11 @@ std::filesystem::path folderWithAlbums(int albums) {
     return folder;
 }
 
-void FillCategoryList(benchmark::State& bench) {
+void FillAlbumList(benchmark::State& bench) {
     const int albums = static_cast<int>(bench.range(0));
     const auto folder = folderWithAlbums(albums);
     brisklet::AppState state;
-    state.gConnection.emplace(
-        std::move(*brisklet::albumdb::Database::open(folder / "DADIRidu.mdb")));
+    state.database.emplace(std::move(*brisklet::albumdb::Database::open(folder / "DADIRidu.mdb")));
     brisklet::ConsoleMessageService messages;
     brisklet::ui::SelectAlbumDialog dialog(state, messages);
     dialog.show();
@@ -53,7 +52,7 @@ void FillCategoryList(benchmark::State& bench) {
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : bench) {
-        if (!dialog.fillCategoryList())
+        if (!dialog.fillAlbumList())
             bench.SkipWithError("the list could not be filled");
         QApplication::processEvents(); // the layout and paint the fill causes
     }
@@ -62,7 +61,7 @@ void FillCategoryList(benchmark::State& bench) {
         benchmark::Counter(spent.count() / kFrameSeconds, benchmark::Counter::kAvgIterations);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(FillCategoryList)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAlbumList)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

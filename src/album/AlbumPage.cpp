@@ -10,7 +10,7 @@ namespace brisklet::album {
 namespace {
 
 constexpr int kNoImagesFoundCode = 1;
-constexpr int kOverflowCode = 6; // the original runtime's "Overflow"
+constexpr int kOverflowCode = 6; // the error number of an overflow
 
 struct ThumbnailCaps {
     std::string height;
@@ -26,7 +26,7 @@ Result<ThumbnailCaps> thumbnailCaps(const PictureInfo& picture, std::size_t numb
                                         std::to_string(picture.height) +
                                         " pixels; the album can show pictures of at most "
                                         "32767 x 32767 pixels."};
-    return ThumbnailCaps{HeightAttribute(*height), WidthAttribute(*width)};
+    return ThumbnailCaps{heightAttribute(*height), widthAttribute(*width)};
 }
 
 // One thumbnail cell. Cells in the first and last column differ from the middle ones only in

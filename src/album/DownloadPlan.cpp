@@ -6,13 +6,6 @@
 
 namespace brisklet {
 
-std::vector<std::string> picturesToDownload(const DocumentSnapshot& document) {
-    std::vector<std::string> addresses;
-    for (std::size_t i = 0; i < document.images.size(); i += 2)
-        addresses.push_back(document.images[i].src);
-    return addresses;
-}
-
 std::vector<PlannedDownload>
 planDownloads(const std::vector<std::string>& addresses,
               const std::function<bool(const std::string& fileName)>& existsInFolder) {

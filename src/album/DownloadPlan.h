@@ -1,7 +1,5 @@
 #pragma once
 
-#include "startup/DocumentSnapshot.h"
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +12,6 @@ struct PlannedDownload {
     std::string fileName;
     int number = 0; // the numbered-name step of fileName; a later clash continues from here
 };
-
-// The gallery shows each picture twice (thumbnail, then full view): the pictures at
-// indices 0, 2, 4 and so on, in document order.
-std::vector<std::string> picturesToDownload(const DocumentSnapshot& document);
 
 // Names each address after its file name, numbered past the names the folder already has
 // and the names given earlier in the same run, so that nothing is overwritten.

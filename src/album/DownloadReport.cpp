@@ -1,5 +1,7 @@
 #include "DownloadReport.h"
 
+#include "AlbumPage.h"
+
 #include <algorithm>
 
 namespace brisklet {
@@ -37,7 +39,7 @@ Message exclamation(std::string text, const std::string& caption) {
 Message downloadFinishedMessage(const std::vector<DownloadResult>& results,
                                 const std::string& caption) {
     if (results.empty())
-        return exclamation("No Images are found.", caption);
+        return exclamation(std::string(album::kNoImagesFound), caption);
     std::string text = std::to_string(countOf(results, DownloadState::Saved)) +
                        " Image(s) are downloaded successfully.";
     if (const auto failed = countOf(results, DownloadState::Failed); failed > 0)

@@ -1,52 +1,49 @@
 #include "ImagePreview.h"
 
 #include "AlbumPage.h"
-#include "startup/AppState.h"
-#include "startup/Main.h"
 
 #include <fstream>
 
 namespace brisklet::album {
 namespace {
 
-constexpr int kLogNotWritten = 75; // the original runtime's "Path/File access error"
+constexpr int kLogNotWritten = 75; // the error number of a file that cannot be written
 
-bool fail(MessageService& messages, std::string_view text) {
-    messages.show({std::string(text), std::string(kApplicationTitle), MessageIcon::Exclamation});
-    return false;
-}
-
-Result<std::string> albumOf(const Result<DocumentSnapshot>& document,
-                            const std::filesystem::path& programFolder) {
-    if (!document)
-        return document.error();
-    return writeAlbumPage(document->images, programFolder.string());
+std::optional<std::string> albumOf(const Result<DocumentSnapshot>& document,
+                                   const std::filesystem::path& programFolder,
+                                   MessageService& messages) {
+    auto page = document ? writeAlbumPage(document->images, programFolder.string())
+                         : Result<std::string>(document.error());
+    if (!page) {
+        messages.show(applicationWarning(page.error().description));
+        return std::nullopt;
+    }
+    return std::move(*page);
 }
 
 } // namespace
 
-bool CreateImagePreview(AppState& state, DocumentSource& pages, MessageService& messages) {
-    if (!state.gBrowserWindow)
-        return fail(messages, kImagePreviewImpossible);
-    const auto page = albumOf(pages.readDocument(*state.gBrowserWindow, PictureSizes::FillUnknown),
-                              state.programFolder);
-    if (!page)
-        return fail(messages, page.error().description);
-    state.gGeneratedHtml = *page;
-    return true;
+std::optional<std::string> browserPageAlbum(const std::optional<BrowserTarget>& page,
+                                            DocumentSource& pages,
+                                            const std::filesystem::path& programFolder,
+                                            MessageService& messages) {
+    if (!page) {
+        messages.show(applicationWarning(std::string(kImagePreviewImpossible)));
+        return std::nullopt;
+    }
+    return albumOf(pages.readDocument(*page, PictureSizes::FillUnknown), programFolder, messages);
 }
 
-bool CreateUrlImagePreview(AppState& state, const Result<DocumentSnapshot>& loaded,
-                           MessageService& messages) {
-    const auto page = albumOf(loaded, state.programFolder);
+std::optional<std::string> loadedPageAlbum(const Result<DocumentSnapshot>& loaded,
+                                           const std::filesystem::path& programFolder,
+                                           MessageService& messages) {
+    auto page = albumOf(loaded, programFolder, messages);
     if (!page)
-        return fail(messages, page.error().description);
-    state.gGeneratedHtml = *page;
+        return std::nullopt;
     // The album is built and stays shown; a log that cannot be written only gets a message.
-    if (const auto logged = appendToAlbumLog(state.programFolder / kAlbumLogFileName, *page);
-        !logged)
-        fail(messages, logged.error().description);
-    return true;
+    if (const auto logged = appendToAlbumLog(programFolder / kAlbumLogFileName, *page); !logged)
+        messages.show(applicationWarning(logged.error().description));
+    return page;
 }
 
 Status appendToAlbumLog(const std::filesystem::path& log, std::string_view page) {

@@ -2,15 +2,14 @@
 
 #include "common/Messages.h"
 #include "common/Result.h"
-#include "startup/DocumentSnapshot.h"
-#include "startup/DocumentSource.h"
+#include "pages/BrowserTarget.h"
+#include "pages/DocumentSnapshot.h"
+#include "pages/DocumentSource.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
-
-namespace brisklet {
-struct AppState;
-}
 
 namespace brisklet::album {
 
@@ -18,15 +17,20 @@ inline constexpr std::string_view kImagePreviewImpossible =
     "Sorry,Image Preview cannot be created.";
 inline constexpr std::string_view kAlbumLogFileName = "Show image log.txt";
 
-// The album of the page in gBrowserWindow into gGeneratedHtml. On failure the user gets one
-// message, the result is false and gGeneratedHtml keeps its text.
-bool CreateImagePreview(AppState& state, DocumentSource& pages, MessageService& messages);
+// The album page of a page open in the user's browser, with every size the browser or the
+// network can give. Nothing, after one message to the user, when there is no page or its
+// document cannot be read.
+std::optional<std::string> browserPageAlbum(const std::optional<BrowserTarget>& page,
+                                            DocumentSource& pages,
+                                            const std::filesystem::path& programFolder,
+                                            MessageService& messages);
 
-// The album of a page the program loaded itself (the document, or why it could not be
-// read) into gGeneratedHtml, then appended to the album log of the program folder. True when
-// the album was built; a log that cannot be written is reported but keeps the album.
-bool CreateUrlImagePreview(AppState& state, const Result<DocumentSnapshot>& loaded,
-                           MessageService& messages);
+// The album page of a page the program loaded itself (its document, or why it could not be
+// read), appended to the album log of the program folder. A log that cannot be written is
+// reported but keeps the album.
+std::optional<std::string> loadedPageAlbum(const Result<DocumentSnapshot>& loaded,
+                                           const std::filesystem::path& programFolder,
+                                           MessageService& messages);
 
 // Appends the page and CR LF to the log, creating it when missing.
 Status appendToAlbumLog(const std::filesystem::path& log, std::string_view page);

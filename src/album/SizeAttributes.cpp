@@ -11,11 +11,11 @@ std::string cappedAttribute(const char* name, std::int16_t value, std::int16_t c
 
 } // namespace
 
-std::string HeightAttribute(std::int16_t height) {
+std::string heightAttribute(std::int16_t height) {
     return cappedAttribute("Height", height, 128);
 }
 
-std::string WidthAttribute(std::int16_t width) {
+std::string widthAttribute(std::int16_t width) {
     return cappedAttribute("Width", width, 120);
 }
 

@@ -7,10 +7,10 @@
 namespace brisklet::album {
 
 // "Height=128" from 128 up, else "Height=" and the height: caps the thumbnail's height.
-std::string HeightAttribute(std::int16_t height);
+std::string heightAttribute(std::int16_t height);
 
 // "Width=120" from 120 up, else "Width=" and the width.
-std::string WidthAttribute(std::int16_t width);
+std::string widthAttribute(std::int16_t width);
 
 // The 16-bit signed value the attribute functions take; none when out of range.
 std::optional<std::int16_t> toInt16(std::int64_t pixels);

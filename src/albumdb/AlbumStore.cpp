@@ -9,10 +9,10 @@
 namespace brisklet::albumdb {
 namespace {
 
-// The number the original runtime gave an integer overflow.
+// The error number of an integer overflow.
 constexpr int kOverflowError = 6;
 
-std::string_view categoryFilter(AlbumKind kind) {
+std::string_view albumFilter(AlbumKind kind) {
     switch (kind) {
     case AlbumKind::Video:
         return "WHERE Is_Video=true Order By Description";
@@ -32,47 +32,44 @@ std::int64_t flag(bool value) {
 
 } // namespace
 
-Result<std::vector<Category>> AlbumStore::categories(AlbumKind kind) const {
-    auto query = m_db.prepare("SELECT * FROM FvCategory " + std::string(categoryFilter(kind)));
+Result<std::vector<Album>> AlbumStore::albums(AlbumKind kind) const {
+    auto query = m_db.prepare("SELECT * FROM FvCategory " + std::string(albumFilter(kind)));
     if (!query)
         return query.error();
     const int nameColumn = query->columnIndex("Description");
     const int idColumn = query->columnIndex("id");
-    std::vector<Category> albums;
-    for (;;) {
-        auto row = query->step();
-        if (!row)
-            return row.error();
-        if (!*row)
-            return albums;
+    std::vector<Album> albums;
+    auto walked = query->forEachRow([&] {
         albums.push_back(
-            Category{static_cast<std::int16_t>(query->integer(idColumn)), query->text(nameColumn)});
-    }
+            Album{static_cast<std::int16_t>(query->integer(idColumn)), query->text(nameColumn)});
+    });
+    if (!walked)
+        return walked.error();
+    return albums;
 }
 
 Result<bool> AlbumStore::exists(std::string_view sql, std::string_view text,
-                                std::optional<std::int16_t> categoryId) const {
+                                std::optional<std::int16_t> albumId) const {
     auto query = m_db.prepare(sql);
     if (!query)
         return query.error();
     query->bind(1, trimBlanks(text));
-    if (categoryId)
-        query->bind(2, std::int64_t{*categoryId});
+    if (albumId)
+        query->bind(2, std::int64_t{*albumId});
     return query->step();
 }
 
-Result<bool> AlbumStore::categoryExists(std::string_view name) const {
+Result<bool> AlbumStore::albumExists(std::string_view name) const {
     return exists("SELECT * FROM FvCategory  WHERE Description = ?", name, std::nullopt);
 }
 
-Result<std::int16_t> AlbumStore::nextId(std::string_view sql,
-                                        std::optional<std::int16_t> categoryId,
+Result<std::int16_t> AlbumStore::nextId(std::string_view sql, std::optional<std::int16_t> albumId,
                                         std::string_view what) const {
     auto query = m_db.prepare(sql);
     if (!query)
         return query.error();
-    if (categoryId)
-        query->bind(1, std::int64_t{*categoryId});
+    if (albumId)
+        query->bind(1, std::int64_t{*albumId});
     auto row = query->step();
     if (!row)
         return row.error();
@@ -84,13 +81,13 @@ Result<std::int16_t> AlbumStore::nextId(std::string_view sql,
     return static_cast<std::int16_t>(next);
 }
 
-Result<std::int16_t> AlbumStore::nextCategoryId() const {
+Result<std::int16_t> AlbumStore::nextAlbumId() const {
     return nextId("SELECT MAX(ID) FROM (SELECT MAX(ID) AS ID FROM FvCategory "
                   "UNION ALL SELECT MAX(Category_ID) FROM FvPages)",
                   std::nullopt, "there is no album number left after 32767.");
 }
 
-Status AlbumStore::addCategory(std::int16_t id, std::string_view name, AlbumKind kind) const {
+Status AlbumStore::addAlbum(std::int16_t id, std::string_view name, AlbumKind kind) const {
     auto insert = m_db.prepare("INSERT INTO FvCategory(ID, Description, Status,is_video,"
                                "is_picture, Is_Content) VALUES(?,?,'E',?,?,? )");
     if (!insert)
@@ -104,24 +101,23 @@ Status AlbumStore::addCategory(std::int16_t id, std::string_view name, AlbumKind
     return insert->run();
 }
 
-Result<CreatedCategory> AlbumStore::createCategory(std::string_view typedName,
-                                                   AlbumKind kind) const {
-    return m_db.immediate([&]() -> Result<CreatedCategory> {
-        auto taken = categoryExists(typedName);
+Result<CreatedAlbum> AlbumStore::createAlbum(std::string_view typedName, AlbumKind kind) const {
+    return m_db.immediate([&]() -> Result<CreatedAlbum> {
+        auto taken = albumExists(typedName);
         if (!taken)
             return taken.error();
         if (*taken)
-            return CreatedCategory{Added::AlreadyPresent, 0};
-        auto id = nextCategoryId();
+            return CreatedAlbum{Added::AlreadyPresent, 0};
+        auto id = nextAlbumId();
         if (!id)
             return id.error();
-        if (auto stored = addCategory(*id, typedName, kind); !stored)
+        if (auto stored = addAlbum(*id, typedName, kind); !stored)
             return stored.error();
-        return CreatedCategory{Added::Stored, *id};
+        return CreatedAlbum{Added::Stored, *id};
     });
 }
 
-Status AlbumStore::removeCategory(std::int16_t id) const {
+Status AlbumStore::removeAlbumKeepingEntries(std::int16_t id) const {
     auto remove = m_db.prepare("DELETE FROM FvCategory WHERE ID = ?");
     if (!remove)
         return remove.error();
@@ -129,7 +125,7 @@ Status AlbumStore::removeCategory(std::int16_t id) const {
     return remove->run();
 }
 
-Status AlbumStore::removeCategoryWithPages(std::int16_t id) const {
+Status AlbumStore::removeAlbumWithEntries(std::int16_t id) const {
     return m_db.immediate([&]() -> Status {
         for (const char* sql :
              {"Delete FROM FvPages WHERE CATEGORY_ID = ?", "Delete FROM FvCategory WHERE ID = ?"}) {
@@ -144,25 +140,25 @@ Status AlbumStore::removeCategoryWithPages(std::int16_t id) const {
     });
 }
 
-Result<bool> AlbumStore::pageUrlExists(std::string_view url, std::int16_t categoryId) const {
+Result<bool> AlbumStore::entryUrlExists(std::string_view url, std::int16_t albumId) const {
     return exists("SELECT * FROM FvPages  WHERE URL_Description = ? AND Category_ID = ? AND "
                   "Status = 'E'",
-                  url, categoryId);
+                  url, albumId);
 }
 
-Result<bool> AlbumStore::pageDescriptionExists(std::string_view description,
-                                               std::int16_t categoryId) const {
+Result<bool> AlbumStore::entryDescriptionExists(std::string_view description,
+                                                std::int16_t albumId) const {
     return exists("SELECT * FROM FvPages  WHERE Description = ? AND Category_ID = ? AND "
                   "Status='E'",
-                  description, categoryId);
+                  description, albumId);
 }
 
-Result<std::int16_t> AlbumStore::nextPageId(std::int16_t categoryId) const {
-    return nextId("SELECT MAX(ID) FROM FvPages WHERE Category_ID = ?", categoryId,
+Result<std::int16_t> AlbumStore::nextEntryId(std::int16_t albumId) const {
+    return nextId("SELECT MAX(ID) FROM FvPages WHERE Category_ID = ?", albumId,
                   "the album has no entry number left after 32767.");
 }
 
-Status AlbumStore::addPage(std::int16_t entryId, const PageEntry& entry) const {
+Status AlbumStore::addEntry(std::int16_t entryId, const AlbumEntry& entry) const {
     auto insert = m_db.prepare(
         "INSERT INTO FvPages (ID, Description, Url_Description, File_Title, Category_ID, "
         "Status,Created_Date,Expiry_Date,Page_Type) VALUES(?,?,?,?,?,'E',?, ?, ?)");
@@ -172,7 +168,7 @@ Status AlbumStore::addPage(std::int16_t entryId, const PageEntry& entry) const {
         .bind(2, entry.description)
         .bind(3, entry.url)
         .bind(4, entry.fileTitle)
-        .bind(5, std::int64_t{entry.categoryId})
+        .bind(5, std::int64_t{entry.albumId})
         .bind(6, currentDateTimeText());
     if (entry.expiry)
         insert->bind(7, *entry.expiry);
@@ -182,30 +178,30 @@ Status AlbumStore::addPage(std::int16_t entryId, const PageEntry& entry) const {
     return insert->run();
 }
 
-Result<Added> AlbumStore::savePage(const PageEntry& entry) const {
+Result<Added> AlbumStore::saveEntry(const AlbumEntry& entry) const {
     return m_db.immediate([&]() -> Result<Added> {
-        auto present = pageUrlExists(entry.url, entry.categoryId);
+        auto present = entryUrlExists(entry.url, entry.albumId);
         if (!present)
             return present.error();
         if (*present)
             return Added::AlreadyPresent;
-        auto entryId = nextPageId(entry.categoryId);
+        auto entryId = nextEntryId(entry.albumId);
         if (!entryId)
             return entryId.error();
-        if (auto stored = addPage(*entryId, entry); !stored)
+        if (auto stored = addEntry(*entryId, entry); !stored)
             return stored.error();
         return Added::Stored;
     });
 }
 
-Result<std::vector<std::string>>
-AlbumStore::textColumn(std::string_view sql, std::string_view column,
-                       std::optional<std::int16_t> categoryId) const {
+Result<std::vector<std::string>> AlbumStore::textColumn(std::string_view sql,
+                                                        std::string_view column,
+                                                        std::optional<std::int16_t> albumId) const {
     auto query = m_db.prepare(sql);
     if (!query)
         return query.error();
-    if (categoryId)
-        query->bind(1, std::int64_t{*categoryId});
+    if (albumId)
+        query->bind(1, std::int64_t{*albumId});
     const int index = query->columnIndex(column);
     std::vector<std::string> values;
     auto walked = query->forEachRow([&] { values.push_back(query->text(index)); });
@@ -214,9 +210,9 @@ AlbumStore::textColumn(std::string_view sql, std::string_view column,
     return values;
 }
 
-Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t categoryId) const {
+Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t albumId) const {
     return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ? ORDER BY ID",
-                      "URL_Description", categoryId);
+                      "URL_Description", albumId);
 }
 
 Result<bool> AlbumStore::isImageListed(std::string_view url) const {

@@ -12,24 +12,27 @@
 
 namespace brisklet::albumdb {
 
-struct Category {
+// A picture album: its ID and its name as stored. The empty album (0, "") stands for none.
+struct Album {
     std::int16_t id = 0;
     std::string name;
+
+    bool operator==(const Album&) const = default;
 };
 
 // One entry to save into an album.
-struct PageEntry {
+struct AlbumEntry {
     std::string description;
     std::string url;
     std::string fileTitle;
-    std::int16_t categoryId = 0;
+    std::int16_t albumId = 0;
     std::optional<std::string> expiry; // "yyyy-MM-dd HH:mm:ss", or none
     AlbumKind kind = AlbumKind::Picture;
 };
 
 enum class Added { Stored, AlreadyPresent };
 
-struct CreatedCategory {
+struct CreatedAlbum {
     Added outcome = Added::Stored;
     std::int16_t id = 0; // the new album's ID when stored
 };
@@ -41,26 +44,26 @@ public:
     explicit AlbumStore(const Database& db) : m_db(db) {}
 
     // Albums of one kind, by name; a Null name reads as empty text.
-    Result<std::vector<Category>> categories(AlbumKind kind) const;
-    Result<bool> categoryExists(std::string_view name) const;
+    Result<std::vector<Album>> albums(AlbumKind kind) const;
+    Result<bool> albumExists(std::string_view name) const;
     // One past the largest album ID in use, counting IDs that entries still point to, so a new
     // album never inherits the entries of a deleted one. Fails past 32767.
-    Result<std::int16_t> nextCategoryId() const;
-    Status addCategory(std::int16_t id, std::string_view name, AlbumKind kind) const;
+    Result<std::int16_t> nextAlbumId() const;
+    Status addAlbum(std::int16_t id, std::string_view name, AlbumKind kind) const;
     // Duplicate check, next ID and insert as one step: safe when several runs add at once.
-    Result<CreatedCategory> createCategory(std::string_view typedName, AlbumKind kind) const;
-    Status removeCategory(std::int16_t id) const;
+    Result<CreatedAlbum> createAlbum(std::string_view typedName, AlbumKind kind) const;
+    Status removeAlbumKeepingEntries(std::int16_t id) const;
     // The album's entries and then the album, in one transaction.
-    Status removeCategoryWithPages(std::int16_t id) const;
+    Status removeAlbumWithEntries(std::int16_t id) const;
 
-    Result<bool> pageUrlExists(std::string_view url, std::int16_t categoryId) const;
-    Result<bool> pageDescriptionExists(std::string_view description, std::int16_t categoryId) const;
-    Result<std::int16_t> nextPageId(std::int16_t categoryId) const;
-    Status addPage(std::int16_t entryId, const PageEntry& entry) const;
+    Result<bool> entryUrlExists(std::string_view url, std::int16_t albumId) const;
+    Result<bool> entryDescriptionExists(std::string_view description, std::int16_t albumId) const;
+    Result<std::int16_t> nextEntryId(std::int16_t albumId) const;
+    Status addEntry(std::int16_t entryId, const AlbumEntry& entry) const;
     // Duplicate check, next entry number and insert as one step.
-    Result<Added> savePage(const PageEntry& entry) const;
+    Result<Added> saveEntry(const AlbumEntry& entry) const;
     // The saved addresses of one album, in the order they were saved.
-    Result<std::vector<std::string>> albumUrls(std::int16_t categoryId) const;
+    Result<std::vector<std::string>> albumUrls(std::int16_t albumId) const;
 
     Result<bool> isImageListed(std::string_view url) const;
     Status addImageToList(std::string_view url) const;
@@ -71,11 +74,11 @@ public:
 
 private:
     Result<bool> exists(std::string_view sql, std::string_view text,
-                        std::optional<std::int16_t> categoryId) const;
-    Result<std::int16_t> nextId(std::string_view sql, std::optional<std::int16_t> categoryId,
+                        std::optional<std::int16_t> albumId) const;
+    Result<std::int16_t> nextId(std::string_view sql, std::optional<std::int16_t> albumId,
                                 std::string_view what) const;
     Result<std::vector<std::string>> textColumn(std::string_view sql, std::string_view column,
-                                                std::optional<std::int16_t> categoryId) const;
+                                                std::optional<std::int16_t> albumId) const;
 
     const Database& m_db;
 };

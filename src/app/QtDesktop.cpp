@@ -1,8 +1,8 @@
 #include "QtDesktop.h"
 
+#include "common/Application.h"
 #include "common/Result.h"
 #include "platform/Display.h"
-#include "startup/Main.h"
 #include "ui/WidgetsModule.h"
 #include "ui/mainwindow/MainWindowModule.h"
 
@@ -69,7 +69,7 @@ void QtDesktop::saveWebSiteUrl(const std::string& url) {
     m_settings.setWebSiteUrl(QString::fromStdString(url));
 }
 
-int QtDesktop::showMainWindow(AppState& state, WindowModality modality) {
+int QtDesktop::showMainWindow(AppState& state) {
     if (!hasDisplay())
         return sayNoDisplay("the main window");
     const auto file = m_programFolder / kMainWindowModuleFile;
@@ -80,7 +80,7 @@ int QtDesktop::showMainWindow(AppState& state, WindowModality modality) {
                          std::string(kApplicationTitle), MessageIcon::Critical});
         return 1;
     }
-    return (*entry)(state, messages(), modality);
+    return (*entry)(state, messages());
 }
 
 int QtDesktop::showAddImageDialog(AppState& state) {

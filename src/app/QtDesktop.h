@@ -21,7 +21,7 @@ public:
     MessageService& messages() override;
     std::string defaultWebSiteUrl() override;
     void saveWebSiteUrl(const std::string& url) override;
-    int showMainWindow(AppState& state, WindowModality modality) override;
+    int showMainWindow(AppState& state) override;
     int showAddImageDialog(AppState& state) override;
 
 private:

@@ -17,6 +17,9 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
+// A warning of the program's own, titled with the application's name.
+Message applicationWarning(std::string text);
+
 // Shows a message and answers with the button the user pressed. Windows show a box, a run
 // without a display writes to standard error, tests record.
 class MessageService {

@@ -5,7 +5,7 @@
 
 namespace brisklet {
 
-// Removes blanks (spaces only, as the original Trim did) at both ends.
+// Removes blanks (spaces only: tabs and line breaks are part of an address) at both ends.
 std::string trimBlanks(std::string_view text);
 
 // Replaces every occurrence of `from` with `to`, scanning left to right.

@@ -6,7 +6,7 @@
 namespace brisklet {
 
 // Runs the event loop until finish() is called or the limit passes, so windows keep painting
-// meanwhile (as they did while the original polled) and no wait lasts for ever.
+// meanwhile and no wait lasts for ever.
 class BoundedWait {
 public:
     explicit BoundedWait(int milliseconds) : m_milliseconds(milliseconds) {}

@@ -8,7 +8,7 @@
 namespace brisklet {
 namespace {
 
-constexpr int kUnreadableDocument = 13; // the original runtime's "Type mismatch"
+constexpr int kUnreadableDocument = 13; // the error number of a value of the wrong type
 
 Error unreadable(const QString& what) {
     return Error{kUnreadableDocument, "The page's document cannot be read: " + what.toStdString()};

@@ -5,7 +5,7 @@
 
 namespace brisklet {
 
-// The address to load for gPageUrl, which may have lost its scheme ("host/page.html") or, for
+// The address to load for pageUrl, which may have lost its scheme ("host/page.html") or, for
 // a local file, its leading slash ("home/ann/page.html").
 QUrl linkedPageAddress(const std::string& pageUrl);
 

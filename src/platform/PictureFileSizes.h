@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/DocumentSnapshot.h"
+#include "pages/DocumentSnapshot.h"
 
 #include <vector>
 

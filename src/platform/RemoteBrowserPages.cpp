@@ -18,7 +18,7 @@
 namespace brisklet {
 namespace {
 
-constexpr int kNoBrowser = 462;   // the original runtime's "remote server not available"
+constexpr int kNoBrowser = 462;   // the error number of a remote server not available
 constexpr int kPageGone = 91;     // "object variable not set": the page closed meanwhile
 constexpr int kNotADocument = 13; // "Type mismatch"
 

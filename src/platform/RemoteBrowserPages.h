@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Result.h"
-#include "startup/BrowserTarget.h"
-#include "startup/DocumentSource.h"
+#include "pages/BrowserTarget.h"
+#include "pages/DocumentSource.h"
 
 #include <QString>
 #include <QUrl>

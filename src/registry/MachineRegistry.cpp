@@ -50,8 +50,8 @@ Result<RegistryValue> MachineRegistry::readValue(RegistryRoot, std::string_view 
     return std::move(**found);
 }
 
-bool MachineRegistry::GetKeyValue(RegistryRoot root, std::string_view keyPath,
-                                  std::string_view valueName, std::string& keyVal) const {
+bool MachineRegistry::keyValue(RegistryRoot root, std::string_view keyPath,
+                               std::string_view valueName, std::string& keyVal) const {
     auto value = readValue(root, keyPath, valueName);
     if (!value || value->data.size() > kValueBufferSize) {
         keyVal.clear();

@@ -47,8 +47,8 @@ public:
     // Reads a value into keyVal: a text as stored less its closing zero, a double word in
     // decimal. A value of another type is read but leaves keyVal as it was. Answers false and
     // empties keyVal when the value cannot be read.
-    bool GetKeyValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
-                     std::string& keyVal) const;
+    bool keyValue(RegistryRoot root, std::string_view keyPath, std::string_view valueName,
+                  std::string& keyVal) const;
 
     // Values longer than this are not read, as with a reader's fixed buffer.
     static constexpr std::size_t kValueBufferSize = 1024;

@@ -6,9 +6,9 @@ namespace brisklet::registry {
 
 std::optional<std::filesystem::path> systemInformationTool(const MachineRegistry& registry) {
     std::string value;
-    if (registry.GetKeyValue(RegistryRoot::LocalMachine, kMsInfoKey, "PATH", value))
+    if (registry.keyValue(RegistryRoot::LocalMachine, kMsInfoKey, "PATH", value))
         return std::filesystem::path(value);
-    if (!registry.GetKeyValue(RegistryRoot::LocalMachine, kSharedToolsLocationKey, "MSINFO", value))
+    if (!registry.keyValue(RegistryRoot::LocalMachine, kSharedToolsLocationKey, "MSINFO", value))
         return std::nullopt;
     auto tool = std::filesystem::path(value) / "MSINFO32.EXE";
     std::error_code ec;

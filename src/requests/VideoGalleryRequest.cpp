@@ -1,8 +1,6 @@
 #include "VideoGalleryRequest.h"
 
 #include "common/Text.h"
-#include "startup/AppState.h"
-#include "startup/Main.h"
 
 namespace brisklet::requests {
 namespace {
@@ -10,14 +8,9 @@ namespace {
 constexpr std::string_view kEmbedPlayerPrefix = "http://www.youtube.com/v/";
 constexpr std::string_view kIframePlayerPrefix = "http://www.youtube.com/embed/";
 
-bool fail(MessageService& messages, std::string_view text) {
-    messages.show({std::string(text), std::string(kApplicationTitle), MessageIcon::Exclamation});
-    return false;
-}
-
 } // namespace
 
-bool IsYouTubeUrl(std::string_view address) {
+bool isYouTubeAddress(std::string_view address) {
     const auto found = address.find("youtube.com");
     return found != std::string_view::npos && found > 0;
 }
@@ -28,7 +21,7 @@ std::string videoList(const DocumentSnapshot& document) {
     const std::string_view prefix = embeds ? kEmbedPlayerPrefix : kIframePlayerPrefix;
     std::vector<std::string> keys;
     for (const auto& source : sources) {
-        if (IsYouTubeUrl(source))
+        if (isYouTubeAddress(source))
             keys.push_back(replaceAll(source, prefix, ""));
     }
     return joinAddressList(keys);
@@ -40,15 +33,21 @@ RequestPage videoGalleryRequest(const std::string& videoList) {
                        {HiddenField{"websites", videoList}, HiddenField{"webTitles", ""}}};
 }
 
-bool CreateVideoGalleryRequest(AppState& state, DocumentSource& pages, MessageService& messages) {
-    if (!state.gBrowserWindow)
-        return fail(messages, kYouTubePreviewImpossible);
-    const auto document = pages.readDocument(*state.gBrowserWindow, PictureSizes::AsThePageGives);
-    if (!document)
-        return fail(messages, document.error().description);
-    state.gGeneratedHtml = writeRequestPage(videoGalleryRequest(videoList(*document)),
-                                            state.gWebSiteUrl, state.programFolder.string());
-    return true;
+std::optional<std::string> videoGalleryRequestPage(const std::optional<BrowserTarget>& page,
+                                                   DocumentSource& pages,
+                                                   std::string_view webSiteUrl,
+                                                   std::string_view programFolder,
+                                                   MessageService& messages) {
+    if (!page) {
+        messages.show(applicationWarning(std::string(kYouTubePreviewImpossible)));
+        return std::nullopt;
+    }
+    const auto document = pages.readDocument(*page, PictureSizes::AsThePageGives);
+    if (!document) {
+        messages.show(applicationWarning(document.error().description));
+        return std::nullopt;
+    }
+    return writeRequestPage(videoGalleryRequest(videoList(*document)), webSiteUrl, programFolder);
 }
 
 } // namespace brisklet::requests

@@ -4,7 +4,7 @@
 
 namespace brisklet::slideshow {
 
-std::string_view GetSlideCaption(std::int16_t counter) {
+std::string_view slideCaption(std::int16_t counter) {
     static constexpr std::array<std::string_view, 8> captions = {
         "Office",     "Front left",          "Back left",
         "Sign",       "Front left close up", "Office color board",

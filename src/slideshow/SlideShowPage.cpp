@@ -127,7 +127,7 @@ void appendSlideEntry(std::string& page, std::uint32_t index, std::string_view a
     page += entryAddress;
     appendScriptStringText(page, address);
     page += entryCaption;
-    page += GetSlideCaption(captionCounter);
+    page += slideCaption(captionCounter);
     page += entryEnd;
 }
 

@@ -1,32 +1,25 @@
 #pragma once
 
-#include "BrowserTarget.h"
 #include "albumdb/Database.h"
+#include "pages/BrowserTarget.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace brisklet {
 
-// The state every window of a run shares. Start-up owns it; names follow the original
-// module variables.
+// The state every window of a run shares. Start-up owns it.
 struct AppState {
-    std::filesystem::path programFolder;          // holds the executable, the database, "Images"
-    std::optional<albumdb::Database> gConnection; // the one connection of the run
-    std::string gGeneratedHtml;                   // the last page a writer generated
-    std::string gWebSiteUrl;                      // base address of the gallery site
-    std::int16_t gSelectedCategoryId = 0;         // album picked in the select dialog
-    std::string gSelectedCategoryName;
+    std::filesystem::path programFolder;       // holds the executable, the database, "Images"
+    std::optional<albumdb::Database> database; // the one connection of the run
+    std::string generatedPage;                 // the last page a writer generated
+    std::string webSiteUrl;                    // base address of the gallery site
     // The browser page being worked on; none when no open page shows the address.
-    std::optional<BrowserTarget> gBrowserWindow;
-    std::string gPageUrl;             // address from the command line
-    std::string gPreviewMode;         // "LinkImagePreview" or "QuillfenMgr" when set
-    bool gSlideShowRequested = false; // next slide show from the preview pane
-    std::string gAdvertisementUrl;
-    std::string gFileTitle;        // title of the album entry being added
-    std::string gEntryDescription; // description of that entry
+    std::optional<BrowserTarget> browserPage;
+    std::string pageUrl;     // address from the command line
+    std::string previewMode; // "LinkImagePreview" when the window opens on an address's album
+    bool slideShowOfShownPage = false; // the next slide show takes the preview pane's pictures
 };
 
 } // namespace brisklet

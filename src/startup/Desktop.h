@@ -8,8 +8,6 @@ namespace brisklet {
 
 struct AppState;
 
-enum class WindowModality { Modal, Modeless };
-
 // What start-up needs from the desktop: messages, the per-user setting and the windows.
 // Each call returns the exit status of the run it ends (0 when it did its job).
 class Desktop {
@@ -19,7 +17,7 @@ public:
     // The built-in gallery site's address, known without starting the site.
     virtual std::string defaultWebSiteUrl() = 0;
     virtual void saveWebSiteUrl(const std::string& url) = 0;
-    virtual int showMainWindow(AppState& state, WindowModality modality) = 0;
+    virtual int showMainWindow(AppState& state) = 0;
     virtual int showAddImageDialog(AppState& state) = 0;
 };
 

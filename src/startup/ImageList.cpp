@@ -9,8 +9,8 @@
 namespace brisklet {
 
 int collectPageUrlIntoImageList(const AppState& state, MessageService& messages) {
-    const albumdb::AlbumStore store(*state.gConnection);
-    auto added = store.collectImage(state.gPageUrl);
+    const albumdb::AlbumStore store(*state.database);
+    auto added = store.collectImage(state.pageUrl);
     if (!added) {
         messages.show(
             {added.error().description, std::to_string(added.error().code), MessageIcon::Critical});

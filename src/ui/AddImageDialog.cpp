@@ -7,7 +7,7 @@ namespace {
 
 AlbumDialogLook addImageLook() {
     AlbumDialogLook look;
-    look.formName = QStringLiteral("frmFvAddWebPages");
+    look.objectName = QStringLiteral("addImageDialog");
     look.caption = AlbumDialog::tr("Add Image to Album");
     look.okCaption = AlbumDialog::tr("Add Picture");
     look.newAlbumCaption = AlbumDialog::tr("New Album");
@@ -21,7 +21,6 @@ AlbumDialogLook addImageLook() {
 
 AddImageDialog::AddImageDialog(AppState& state, MessageService& messages, QWidget* parent)
     : AlbumDialog(state, messages, addImageLook(), parent) {
-    keepToPictureAlbums();
     loadAlbums();
 }
 
@@ -31,16 +30,13 @@ void AddImageDialog::acceptChoice() {
         tell("Please first select category.");
         return;
     }
-    m_state.gFileTitle.clear();
-    albumdb::PageEntry entry;
-    entry.description = m_state.gEntryDescription;
-    entry.url = m_state.gPageUrl;
-    entry.fileTitle = m_state.gFileTitle;
-    entry.categoryId = album->id;
+    albumdb::AlbumEntry entry;
+    entry.url = m_state.pageUrl;
+    entry.albumId = album->id;
     entry.expiry = expiryText();
-    entry.kind = kindInForce();
+    entry.kind = albumdb::AlbumKind::Picture;
 
-    auto saved = m_store.savePage(entry);
+    auto saved = m_store.saveEntry(entry);
     if (!saved) {
         // What went wrong first, then the dialog's own word; the dialog stays open to retry.
         reportError(saved.error());
@@ -49,7 +45,6 @@ void AddImageDialog::acceptChoice() {
     }
     if (*saved == albumdb::Added::AlreadyPresent) {
         tell("This URL is already exist. ");
-        m_state.gFileTitle.clear();
         return;
     }
     accept();

@@ -3,9 +3,10 @@
 #include "ClickableLabel.h"
 #include "InputBox.h"
 #include "Twips.h"
+#include "WebAddress.h"
+#include "common/Application.h"
 #include "common/Text.h"
 #include "startup/AppState.h"
-#include "startup/Main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QUrl>
 #include <cassert>
 
@@ -27,9 +27,12 @@ constexpr int kClientHeightTwips = 4860;
 constexpr int kMarginTwips = 240;
 constexpr int kAlbumIdRole = Qt::UserRole;
 
-constexpr const char* kSelectCategoryFirst = "Please first select category.";
-constexpr const char* kConfirmDelete = "Are you sure to delete Category?";
-constexpr const char* kCategoryPrompt = "Enter the Category Name.";
+// Both dialogs list and create picture albums only.
+constexpr albumdb::AlbumKind kAlbumKind = albumdb::AlbumKind::Picture;
+
+constexpr const char* kSelectAlbumFirst = "Please first select category.";
+constexpr const char* kConfirmAlbumDelete = "Are you sure to delete Category?";
+constexpr const char* kNewAlbumPrompt = "Enter the Category Name.";
 constexpr const char* kExpiryDisplayFormat = "dd-MMM-yyyy";
 constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
@@ -46,14 +49,8 @@ void weekFromNow(QDateTimeEdit* picker) {
 }
 
 const albumdb::Database& connectionOf(const AppState& state) {
-    assert(state.gConnection && "start-up opens the album database before any window");
-    return *state.gConnection;
-}
-
-bool opensInBrowser(const QUrl& url) {
-    const QString scheme = url.scheme();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+    assert(state.database && "start-up opens the album database before any window");
+    return *state.database;
 }
 
 } // namespace
@@ -61,182 +58,142 @@ bool opensInBrowser(const QUrl& url) {
 AlbumDialog::AlbumDialog(AppState& state, MessageService& messages, const AlbumDialogLook& look,
                          QWidget* parent)
     : QDialog(parent), m_state(state), m_messages(messages), m_store(connectionOf(state)) {
-    setObjectName(look.formName);
+    setObjectName(look.objectName);
     setWindowTitle(look.caption);
     setFixedSize(pixels(kClientWidthTwips), pixels(kClientHeightTwips));
     buildControls(look);
     connectHandlers();
-    m_lstCategory->setFocus();
+    m_albumList->setFocus();
 }
 
 void AlbumDialog::buildControls(const AlbumDialogLook& look) {
     // Made in tab order: the list takes the focus first.
-    m_lstCategory =
-        place<QListWidget>(this, "lstCategory", twipsRect(240, 480, 4095, look.listHeightTwips));
-    m_lstCategory->setFont(QFont(QStringLiteral("Arial"), 12));
-    m_lstCategory->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstCategory->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_lstCategory->viewport()->installEventFilter(this);
+    m_albumList =
+        place<QListWidget>(this, "albumList", twipsRect(240, 480, 4095, look.listHeightTwips));
+    m_albumList->setFont(QFont(QStringLiteral("Arial"), 12));
+    m_albumList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_albumList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_albumList->viewport()->installEventFilter(this);
 
-    m_cmdOK = place<QPushButton>(this, "cmdOK", twipsRect(4440, 480, 1335, 375), look.okCaption);
-    m_cmdOK->setDefault(true);
-    m_cmdCancel =
-        place<QPushButton>(this, "cmdCancel", twipsRect(4440, 960, 1335, 375), tr("Cancel"));
-    m_cmdCategory = place<QPushButton>(this, "cmdCategory", twipsRect(4440, 1440, 1335, 375),
-                                       look.newAlbumCaption);
-    m_cmdDeleteCategory = place<QPushButton>(
-        this, "cmdDeleteCategory", twipsRect(4440, 1920, 1335, 375), look.deleteAlbumCaption);
+    m_okButton =
+        place<QPushButton>(this, "okButton", twipsRect(4440, 480, 1335, 375), look.okCaption);
+    m_okButton->setDefault(true);
+    m_cancelButton =
+        place<QPushButton>(this, "cancelButton", twipsRect(4440, 960, 1335, 375), tr("Cancel"));
+    m_newAlbumButton = place<QPushButton>(this, "newAlbumButton", twipsRect(4440, 1440, 1335, 375),
+                                          look.newAlbumCaption);
+    m_deleteAlbumButton = place<QPushButton>(
+        this, "deleteAlbumButton", twipsRect(4440, 1920, 1335, 375), look.deleteAlbumCaption);
 
-    buildKindOptions();
-
-    m_lblFileName = new ClickableLabel(this);
-    m_lblFileName->setObjectName(QStringLiteral("lblFileName"));
-    m_lblFileName->move(twipsPoint(240, 3120));
-    m_lblFileName->setTextFormat(Qt::PlainText);
-    m_lblFileName->setCursor(Qt::PointingHandCursor);
-    QPalette blue = m_lblFileName->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    m_lblFileName->setPalette(blue);
-
-    m_label1 = place<QLabel>(this, "Label1", twipsRect(360, 3600, 975, 255), tr("File Name"));
-    m_label1->hide();
-
+    buildAddressLink();
     buildExpiryControls();
 
-    m_mnuFile = new QMenu(tr("File"), this);
-    m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    m_mnueDeleteCat = m_mnuFile->addAction(tr("Delete"));
-    m_mnueDeleteCat->setObjectName(QStringLiteral("mnueDeleteCat"));
+    m_albumMenu = new QMenu(tr("File"), this);
+    m_albumMenu->setObjectName(QStringLiteral("albumMenu"));
+    m_deleteAlbumAction = m_albumMenu->addAction(tr("Delete"));
+    m_deleteAlbumAction->setObjectName(QStringLiteral("deleteAlbumAction"));
 
     for (QWidget* control :
-         std::initializer_list<QWidget*>{m_cmdCategory, m_cmdDeleteCategory, m_lblFileName,
-                                         m_chkExpireDate, m_label3, m_dtpExpiryDate})
+         std::initializer_list<QWidget*>{m_newAlbumButton, m_deleteAlbumButton, m_addressLink,
+                                         m_expiryBox, m_expiryLabel, m_expiryDate})
         control->setVisible(look.albumCommandsShown);
 }
 
-void AlbumDialog::buildKindOptions() {
-    const int top = 120;
-    m_optPage = place<QRadioButton>(this, "optPage", {}, tr("Page"));
-    m_optYouTube = place<QRadioButton>(this, "optYouTube", {}, tr("YouTube Videos"));
-    m_optPictures = place<QRadioButton>(this, "optPictures", {}, tr("Pictures"));
-    m_optContent = place<QRadioButton>(this, "optContent", {}, tr("Contents"));
-    const std::pair<QRadioButton*, int> row[] = {
-        {m_optPage, 240}, {m_optYouTube, 960}, {m_optPictures, 2520}, {m_optContent, 3480}};
-    for (const auto& [option, left] : row) {
-        option->adjustSize();
-        option->move(twipsPoint(left, top));
-        option->hide(); // the kind is the dialog's to choose, never the user's
-    }
-    m_optPictures->setChecked(true);
+void AlbumDialog::buildAddressLink() {
+    m_addressLink = new ClickableLabel(this);
+    m_addressLink->setObjectName(QStringLiteral("addressLink"));
+    m_addressLink->move(twipsPoint(240, 3120));
+    m_addressLink->setTextFormat(Qt::PlainText);
+    m_addressLink->setCursor(Qt::PointingHandCursor);
+    QPalette blue = m_addressLink->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    m_addressLink->setPalette(blue);
 }
 
 void AlbumDialog::buildExpiryControls() {
-    m_chkExpireDate = new QCheckBox(this);
-    m_chkExpireDate->setObjectName(QStringLiteral("chkExpireDate"));
-    m_chkExpireDate->adjustSize();
-    m_chkExpireDate->move(twipsPoint(360, 3960));
-    m_chkExpireDate->setAccessibleName(tr("Set Expiry Date"));
+    m_expiryBox = new QCheckBox(this);
+    m_expiryBox->setObjectName(QStringLiteral("expiryBox"));
+    m_expiryBox->adjustSize();
+    m_expiryBox->move(twipsPoint(360, 3960));
+    m_expiryBox->setAccessibleName(tr("Set Expiry Date"));
 
     // A click on the words ticks the box, as with any check box.
-    m_label3 = new ClickableLabel(tr("Set Expiry Date"), this);
-    m_label3->setObjectName(QStringLiteral("Label3"));
-    m_label3->adjustSize();
-    m_label3->move(m_chkExpireDate->geometry().right() + 4,
-                   m_chkExpireDate->geometry().center().y() - m_label3->height() / 2);
-    m_label3->setBuddy(m_chkExpireDate);
+    m_expiryLabel = new ClickableLabel(tr("Set Expiry Date"), this);
+    m_expiryLabel->setObjectName(QStringLiteral("expiryLabel"));
+    m_expiryLabel->adjustSize();
+    m_expiryLabel->move(m_expiryBox->geometry().right() + 4,
+                        m_expiryBox->geometry().center().y() - m_expiryLabel->height() / 2);
+    m_expiryLabel->setBuddy(m_expiryBox);
 
-    m_dtpExpiryDate = place<QDateTimeEdit>(this, "dtpExpiryDate", twipsRect(360, 4320, 2055, 375));
-    m_dtpExpiryDate->setDisplayFormat(QString::fromLatin1(kExpiryDisplayFormat));
-    m_dtpExpiryDate->setCalendarPopup(true);
-    weekFromNow(m_dtpExpiryDate);
+    m_expiryDate = place<QDateTimeEdit>(this, "expiryDate", twipsRect(360, 4320, 2055, 375));
+    m_expiryDate->setDisplayFormat(QString::fromLatin1(kExpiryDisplayFormat));
+    m_expiryDate->setCalendarPopup(true);
+    weekFromNow(m_expiryDate);
     // The date only counts while the box is ticked.
-    m_dtpExpiryDate->setEnabled(false);
+    m_expiryDate->setEnabled(false);
 }
 
 void AlbumDialog::connectHandlers() {
-    connect(m_cmdOK, &QPushButton::clicked, this, [this] { acceptChoice(); });
-    connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
+    connect(m_okButton, &QPushButton::clicked, this, [this] { acceptChoice(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
         cancelChoice();
         QDialog::reject();
     });
-    connect(m_cmdCategory, &QPushButton::clicked, this, &AlbumDialog::cmdCategory_Click);
-    connect(m_cmdDeleteCategory, &QPushButton::clicked, this,
-            &AlbumDialog::cmdDeleteCategory_Click);
-    connect(m_lstCategory, &QListWidget::itemDoubleClicked, m_cmdOK, &QPushButton::click);
-    connect(m_lstCategory, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        m_mnuFile->popup(m_lstCategory->viewport()->mapToGlobal(at));
+    connect(m_newAlbumButton, &QPushButton::clicked, this, &AlbumDialog::askForNewAlbum);
+    connect(m_deleteAlbumButton, &QPushButton::clicked, this, &AlbumDialog::deleteAlbumWithEntries);
+    connect(m_albumList, &QListWidget::itemDoubleClicked, m_okButton, &QPushButton::click);
+    connect(m_albumList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_albumMenu->popup(m_albumList->viewport()->mapToGlobal(at));
     });
-    connect(m_mnueDeleteCat, &QAction::triggered, this, &AlbumDialog::mnueDeleteCat_Click);
-    connect(m_chkExpireDate, &QCheckBox::clicked, this, &AlbumDialog::chkExpireDate_Click);
-    connect(m_label3, &ClickableLabel::clicked, m_chkExpireDate, &QCheckBox::click);
-    connect(m_lblFileName, &ClickableLabel::clicked, this, &AlbumDialog::lblFileName_Click);
-    for (QRadioButton* option : {m_optPage, m_optYouTube, m_optPictures, m_optContent})
-        connect(option, &QRadioButton::toggled, this, [this](bool checked) {
-            if (!checked)
-                return;
-            if (auto filled = fillCategoryList(); !filled)
-                reportError(filled.error());
-        });
+    connect(m_deleteAlbumAction, &QAction::triggered, this,
+            &AlbumDialog::deleteAlbumKeepingEntries);
+    connect(m_expiryBox, &QCheckBox::clicked, this, &AlbumDialog::toggleExpiry);
+    connect(m_expiryLabel, &ClickableLabel::clicked, m_expiryBox, &QCheckBox::click);
+    connect(m_addressLink, &ClickableLabel::clicked, this, &AlbumDialog::openAddress);
 }
 
-Status AlbumDialog::fillCategoryList() {
-    auto albums = m_store.categories(kindInForce());
+Status AlbumDialog::fillAlbumList() {
+    auto albums = m_store.albums(kAlbumKind);
     if (!albums)
         return albums.error();
-    m_lstCategory->setUpdatesEnabled(false);
-    m_lstCategory->clear();
+    m_albumList->setUpdatesEnabled(false);
+    m_albumList->clear();
     for (const auto& album : *albums)
         appendAlbum(QString::fromStdString(album.name), album.id);
-    if (m_lstCategory->count() > 0)
-        m_lstCategory->setCurrentRow(0);
-    m_lstCategory->setUpdatesEnabled(true);
+    if (m_albumList->count() > 0)
+        m_albumList->setCurrentRow(0);
+    m_albumList->setUpdatesEnabled(true);
     return success();
 }
 
 void AlbumDialog::loadAlbums() {
     showAddress();
-    if (auto filled = fillCategoryList(); !filled)
+    if (auto filled = fillAlbumList(); !filled)
         reportError(filled.error());
 }
 
-void AlbumDialog::keepToPictureAlbums() {
-    m_optPictures->setChecked(true);
-    for (QRadioButton* option : {m_optYouTube, m_optPage, m_optContent})
-        option->setEnabled(false);
-}
-
 void AlbumDialog::showAddress() {
-    const QString address = QString::fromStdString(m_state.gPageUrl);
+    const QString address = QString::fromStdString(m_state.pageUrl);
     // Long addresses are shortened in the middle to fit the window; the tip shows them whole.
     const int room = pixels(kClientWidthTwips - 2 * kMarginTwips);
-    m_lblFileName->setText(m_lblFileName->fontMetrics().elidedText(address, Qt::ElideMiddle, room));
-    m_lblFileName->setToolTip(address);
-    m_lblFileName->adjustSize();
+    m_addressLink->setText(m_addressLink->fontMetrics().elidedText(address, Qt::ElideMiddle, room));
+    m_addressLink->setToolTip(address);
+    m_addressLink->adjustSize();
 }
 
-std::optional<albumdb::Category> AlbumDialog::selectedAlbum() const {
-    const auto selected = m_lstCategory->selectedItems();
+std::optional<albumdb::Album> AlbumDialog::selectedAlbum() const {
+    const auto selected = m_albumList->selectedItems();
     if (selected.isEmpty())
         return std::nullopt;
     const QListWidgetItem* item = selected.front();
-    return albumdb::Category{static_cast<std::int16_t>(item->data(kAlbumIdRole).toInt()),
-                             item->text().toStdString()};
-}
-
-albumdb::AlbumKind AlbumDialog::kindInForce() const {
-    if (m_optYouTube->isChecked())
-        return albumdb::AlbumKind::Video;
-    if (m_optPictures->isChecked())
-        return albumdb::AlbumKind::Picture;
-    if (m_optContent->isChecked())
-        return albumdb::AlbumKind::Content;
-    return albumdb::AlbumKind::Page;
+    return albumdb::Album{static_cast<std::int16_t>(item->data(kAlbumIdRole).toInt()),
+                          item->text().toStdString()};
 }
 
 std::optional<std::string> AlbumDialog::expiryText() const {
-    if (!m_chkExpireDate->isChecked())
+    if (!m_expiryBox->isChecked())
         return std::nullopt;
-    return m_dtpExpiryDate->dateTime()
+    return m_expiryDate->dateTime()
         .toString(QString::fromLatin1(kStoredDateTimeFormat))
         .toStdString();
 }
@@ -251,7 +208,7 @@ void AlbumDialog::reportError(const Error& error) {
 
 void AlbumDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_cmdCancel->click();
+        m_cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -261,21 +218,21 @@ bool AlbumDialog::eventFilter(QObject* watched, QEvent* event) {
     // The right button opens the context menu and leaves the selection as it is.
     const bool press =
         event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (watched == m_lstCategory->viewport() && press &&
+    if (watched == m_albumList->viewport() && press &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
-void AlbumDialog::cmdCategory_Click() {
-    const auto answer = InputBox::ask(this, windowTitle(), tr(kCategoryPrompt));
+void AlbumDialog::askForNewAlbum() {
+    const auto answer = InputBox::ask(this, windowTitle(), tr(kNewAlbumPrompt));
     if (!answer)
         return;
     const std::string typed = answer->toStdString();
     const std::string name = trimBlanks(typed);
     if (name.empty())
         return;
-    auto created = m_store.createCategory(typed, kindInForce());
+    auto created = m_store.createAlbum(typed, kAlbumKind);
     if (!created) {
         reportError(created.error());
         return;
@@ -285,71 +242,70 @@ void AlbumDialog::cmdCategory_Click() {
         return;
     }
     appendAlbum(QString::fromStdString(name), created->id);
-    m_lstCategory->setCurrentRow(m_lstCategory->count() - 1);
+    m_albumList->setCurrentRow(m_albumList->count() - 1);
     // Back to the list, so that Enter now presses OK for the new album.
-    m_lstCategory->setFocus();
+    m_albumList->setFocus();
 }
 
-void AlbumDialog::cmdDeleteCategory_Click() {
+void AlbumDialog::deleteAlbumWithEntries() {
     const auto album = selectedAlbum();
     if (!album) {
-        tell(kSelectCategoryFirst);
+        tell(kSelectAlbumFirst);
         return;
     }
-    const Message question{kConfirmDelete, windowTitle().toStdString(), MessageIcon::Information,
-                           MessageButtons::YesNo};
+    const Message question{kConfirmAlbumDelete, windowTitle().toStdString(),
+                           MessageIcon::Information, MessageButtons::YesNo};
     if (m_messages.show(question) != MessageAnswer::Yes)
         return;
-    if (auto removed = m_store.removeCategoryWithPages(album->id); !removed) {
+    if (auto removed = m_store.removeAlbumWithEntries(album->id); !removed) {
         const Error& error = removed.error();
         m_messages.show({"ERR! errDeletePageLink\r\n" + error.description,
                          std::to_string(error.code), MessageIcon::Information});
         return;
     }
-    removeSelectedEntry();
-    m_lstCategory->clearSelection();
-    m_lstCategory->setCurrentItem(nullptr);
-    m_lstCategory->setFocus();
+    removeSelectedAlbum();
+    m_albumList->clearSelection();
+    m_albumList->setCurrentItem(nullptr);
+    m_albumList->setFocus();
 }
 
-void AlbumDialog::mnueDeleteCat_Click() {
-    if (m_lstCategory->count() == 0)
+void AlbumDialog::deleteAlbumKeepingEntries() {
+    if (m_albumList->count() == 0)
         return;
     const auto album = selectedAlbum();
     if (!album) {
-        tell(kSelectCategoryFirst);
+        tell(kSelectAlbumFirst);
         return;
     }
-    // The album's saved entries stay; only the album goes.
-    if (auto removed = m_store.removeCategory(album->id); !removed) {
+    if (auto removed = m_store.removeAlbumKeepingEntries(album->id); !removed) {
         reportError(removed.error());
         return;
     }
-    removeSelectedEntry();
-    if (m_lstCategory->count() > 0)
-        m_lstCategory->setCurrentRow(0);
+    removeSelectedAlbum();
+    if (m_albumList->count() > 0)
+        m_albumList->setCurrentRow(0);
 }
 
-void AlbumDialog::chkExpireDate_Click() {
-    weekFromNow(m_dtpExpiryDate);
-    m_dtpExpiryDate->setEnabled(m_chkExpireDate->isChecked());
+void AlbumDialog::toggleExpiry() {
+    weekFromNow(m_expiryDate);
+    m_expiryDate->setEnabled(m_expiryBox->isChecked());
 }
 
-void AlbumDialog::lblFileName_Click() {
-    const QUrl address(QString::fromStdString(m_state.gPageUrl));
-    // Only web addresses go to the browser: a command line could name anything.
-    if (opensInBrowser(address))
+void AlbumDialog::openAddress() {
+    const QUrl address(QString::fromStdString(m_state.pageUrl));
+    // A command line could name anything: only web addresses go to the browser.
+    if (isWebAddress(address))
         QDesktopServices::openUrl(address);
 }
 
-void AlbumDialog::removeSelectedEntry() {
-    const auto selected = m_lstCategory->selectedItems();
+void AlbumDialog::removeSelectedAlbum() {
+    const auto selected = m_albumList->selectedItems();
     if (!selected.isEmpty())
         delete selected.front();
 }
 
 void AlbumDialog::appendAlbum(const QString& name, std::int16_t id) {
-    auto* item = new QListWidgetItem(name, m_lstCategory);
+    auto* item = new QListWidgetItem(name, m_albumList);
     item->setData(kAlbumIdRole, int{id});
 }
 

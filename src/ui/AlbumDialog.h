@@ -1,6 +1,5 @@
 #pragma once
 
-#include "albumdb/AlbumKind.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 #include "common/Result.h"
@@ -12,11 +11,9 @@
 class QAction;
 class QCheckBox;
 class QDateTimeEdit;
-class QLabel;
 class QListWidget;
 class QMenu;
 class QPushButton;
-class QRadioButton;
 
 namespace brisklet {
 struct AppState;
@@ -28,7 +25,7 @@ class ClickableLabel;
 
 // What tells the twin album dialogs apart on screen.
 struct AlbumDialogLook {
-    QString formName;
+    QString objectName;
     QString caption;
     QString okCaption;
     QString newAlbumCaption;
@@ -37,16 +34,15 @@ struct AlbumDialogLook {
     bool albumCommandsShown = false; // album buttons, the address link and the expiry controls
 };
 
-// The window the two album dialogs share: the albums of the kind in force, new and delete
-// album, the list's context menu, the expiry date and the address link. Each dialog adds its
-// own OK and Cancel behaviour. Enter presses OK, Esc presses Cancel; the close box closes
-// without either.
+// The window the two album dialogs share: the picture albums, new and delete album, the
+// list's context menu, the expiry date and the address link. Each dialog adds its own OK and
+// Cancel behaviour. Enter presses OK, Esc presses Cancel; the close box closes without either.
 class AlbumDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Refills the list with the albums of the kind in force and selects the first one.
-    Status fillCategoryList();
+    // Refills the list with the picture albums and selects the first one.
+    Status fillAlbumList();
 
 protected:
     AlbumDialog(AppState& state, MessageService& messages, const AlbumDialogLook& look,
@@ -57,13 +53,10 @@ protected:
     // The Cancel button, just before the dialog closes.
     virtual void cancelChoice() = 0;
 
-    // The load both dialogs run: the address into the link label, then the album list.
+    // The load both dialogs run: the address into the link, then the album list.
     void loadAlbums();
-    // Only picture albums can be chosen.
-    void keepToPictureAlbums();
 
-    std::optional<albumdb::Category> selectedAlbum() const;
-    albumdb::AlbumKind kindInForce() const;
+    std::optional<albumdb::Album> selectedAlbum() const;
     // The expiry the user set, as stored; nothing when the box is not ticked.
     std::optional<std::string> expiryText() const;
 
@@ -72,45 +65,40 @@ protected:
     // An error of the database, shown as the engine describes it under the program's name.
     void reportError(const Error& error);
 
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     AppState& m_state;
     MessageService& m_messages;
     albumdb::AlbumStore m_store;
 
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls(const AlbumDialogLook& look);
-    void buildKindOptions();
+    void buildAddressLink();
     void buildExpiryControls();
     void connectHandlers();
     void showAddress();
 
-    void cmdCategory_Click();
-    void cmdDeleteCategory_Click();
-    void mnueDeleteCat_Click();
-    void chkExpireDate_Click();
-    void lblFileName_Click();
+    void askForNewAlbum();
+    void deleteAlbumWithEntries();
+    void deleteAlbumKeepingEntries();
+    void toggleExpiry();
+    void openAddress();
 
-    void removeSelectedEntry();
+    void removeSelectedAlbum();
     void appendAlbum(const QString& name, std::int16_t id);
 
-    QListWidget* m_lstCategory = nullptr;
-    QPushButton* m_cmdOK = nullptr;
-    QPushButton* m_cmdCancel = nullptr;
-    QPushButton* m_cmdCategory = nullptr;
-    QPushButton* m_cmdDeleteCategory = nullptr;
-    QRadioButton* m_optPage = nullptr;
-    QRadioButton* m_optYouTube = nullptr;
-    QRadioButton* m_optPictures = nullptr;
-    QRadioButton* m_optContent = nullptr;
-    ClickableLabel* m_lblFileName = nullptr;
-    QLabel* m_label1 = nullptr;
-    QCheckBox* m_chkExpireDate = nullptr;
-    ClickableLabel* m_label3 = nullptr;
-    QDateTimeEdit* m_dtpExpiryDate = nullptr;
-    QMenu* m_mnuFile = nullptr;
-    QAction* m_mnueDeleteCat = nullptr;
+    QListWidget* m_albumList = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_newAlbumButton = nullptr;
+    QPushButton* m_deleteAlbumButton = nullptr;
+    ClickableLabel* m_addressLink = nullptr;
+    QCheckBox* m_expiryBox = nullptr;
+    ClickableLabel* m_expiryLabel = nullptr;
+    QDateTimeEdit* m_expiryDate = nullptr;
+    QMenu* m_albumMenu = nullptr;
+    QAction* m_deleteAlbumAction = nullptr;
 };
 
 } // namespace brisklet::ui

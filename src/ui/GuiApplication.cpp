@@ -12,9 +12,11 @@ QApplication* created = nullptr;
 
 } // namespace
 
-void ensureGuiApplication() {
+void ensureGuiApplication(const std::function<void()>& prepare) {
     if (QCoreApplication::instance() != nullptr)
         return;
+    if (prepare)
+        prepare();
     static int argc = 1;
     static char name[] = "brisklet";
     static char* argv[] = {name, nullptr};

@@ -1,13 +1,11 @@
 #include "SelectAlbumDialog.h"
 
-#include "startup/AppState.h"
-
 namespace brisklet::ui {
 namespace {
 
 AlbumDialogLook selectAlbumLook() {
     AlbumDialogLook look;
-    look.formName = QStringLiteral("frmFvSelectWebPages");
+    look.objectName = QStringLiteral("selectAlbumDialog");
     look.caption = AlbumDialog::tr("Select Pictures Album");
     look.okCaption = AlbumDialog::tr("Select Picture");
     look.newAlbumCaption = AlbumDialog::tr("New Category");
@@ -30,14 +28,12 @@ void SelectAlbumDialog::acceptChoice() {
         tell("Please first select picture album.");
         return;
     }
-    m_state.gSelectedCategoryId = album->id;
-    m_state.gSelectedCategoryName = album->name;
+    m_chosenAlbum = *album;
     accept();
 }
 
 void SelectAlbumDialog::cancelChoice() {
-    m_state.gSelectedCategoryId = 0;
-    m_state.gSelectedCategoryName.clear();
+    m_chosenAlbum = albumdb::Album{};
 }
 
 } // namespace brisklet::ui

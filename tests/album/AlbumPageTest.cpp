@@ -4,7 +4,6 @@
 #include "album/ImagePreview.h"
 #include "album/Kilobytes.h"
 #include "album/SizeAttributes.h"
-#include "startup/AppState.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/RecordingMessageService.h"
 
@@ -63,7 +62,8 @@ TEST_P(AlbumPageOfPictures, ClosesOnlyFullRows) {
     EXPECT_EQ(count(" target=_blank>"), (n + 3) / 4 + n / 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, AlbumPageOfPictures, testing::Values(1, 4, 5, 8, 9));
+INSTANTIATE_TEST_SUITE_P(Counts, AlbumPageOfPictures, testing::Values(1, 4, 5, 8, 9),
+                         [](const auto& info) { return std::to_string(info.param) + "Pictures"; });
 
 TEST(AlbumPage, NoPicturesIsTheNoImagesMessage) {
     const auto page = writeAlbumPage({}, kFolder);
@@ -129,8 +129,8 @@ TEST(SizeAttributes, CapAtTheirOwnLimitsAndKeepSmallerValues) {
                  {119, "Height=119", "Width=119"}, {0, "Height=0", "Width=0"},
                  {-5, "Height=-5", "Width=-5"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(HeightAttribute(c.value), c.height);
-        EXPECT_EQ(WidthAttribute(c.value), c.width);
+        EXPECT_EQ(heightAttribute(c.value), c.height);
+        EXPECT_EQ(widthAttribute(c.value), c.width);
     }
     EXPECT_EQ(toInt16(32767), 32767);
     EXPECT_EQ(toInt16(-32768), -32768);
@@ -169,60 +169,57 @@ TEST(Kilobytes, RoundHalfToEvenInShortestForm) {
 class LinkedPageAlbum : public testing::Test {
 protected:
     LinkedPageAlbum() {
-        state.programFolder =
+        folder =
             std::filesystem::temp_directory_path() /
             ("brisklet-album-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(state.programFolder);
+        std::filesystem::create_directories(folder);
     }
-    ~LinkedPageAlbum() override { std::filesystem::remove_all(state.programFolder); }
+    ~LinkedPageAlbum() override { std::filesystem::remove_all(folder); }
 
     std::string log() const {
-        std::ifstream file(state.programFolder / "Show image log.txt", std::ios::binary);
+        std::ifstream file(folder / "Show image log.txt", std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
     }
-    bool logExists() const {
-        return std::filesystem::exists(state.programFolder / "Show image log.txt");
-    }
+    bool logExists() const { return std::filesystem::exists(folder / "Show image log.txt"); }
 
-    AppState state;
+    std::filesystem::path folder; // the program folder
     test::RecordingMessageService messages;
 };
 
 TEST_F(LinkedPageAlbum, EachAlbumIsAppendedWithCrLf) {
     DocumentSnapshot first{"http://h/1.html", pictures(9), 40, {}, {}};
     DocumentSnapshot second{"http://h/2.html", pictures(2), 12, {}, {}};
-    ASSERT_TRUE(CreateUrlImagePreview(state, first, messages));
-    const std::string firstPage = state.gGeneratedHtml;
-    EXPECT_EQ(firstPage, *writeAlbumPage(first.images, state.programFolder.string()));
-    EXPECT_EQ(log(), firstPage + "\r\n");
-    ASSERT_TRUE(CreateUrlImagePreview(state, second, messages));
-    EXPECT_EQ(log(), firstPage + "\r\n" + state.gGeneratedHtml + "\r\n");
+    const auto firstPage = loadedPageAlbum(first, folder, messages);
+    ASSERT_TRUE(firstPage);
+    EXPECT_EQ(*firstPage, *writeAlbumPage(first.images, folder.string()));
+    EXPECT_EQ(log(), *firstPage + "\r\n");
+    const auto secondPage = loadedPageAlbum(second, folder, messages);
+    ASSERT_TRUE(secondPage);
+    EXPECT_EQ(log(), *firstPage + "\r\n" + *secondPage + "\r\n");
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(LinkedPageAlbum, NothingIsLoggedWithoutPictures) {
-    state.gGeneratedHtml = "earlier page";
-    EXPECT_FALSE(
-        CreateUrlImagePreview(state, DocumentSnapshot{"http://h/", {}, 3, {}, {}}, messages));
+    EXPECT_FALSE(loadedPageAlbum(DocumentSnapshot{"http://h/", {}, 3, {}, {}}, folder, messages));
     EXPECT_FALSE(logExists());
-    EXPECT_EQ(state.gGeneratedHtml, "earlier page");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0],
               (Message{"No Images are found.", "Brisklet", MessageIcon::Exclamation}));
 }
 
 TEST_F(LinkedPageAlbum, UnreadablePageFailsUnwritableLogOnlyGetsAMessage) {
-    EXPECT_FALSE(CreateUrlImagePreview(state, Error{1, "The page did not load."}, messages));
+    EXPECT_FALSE(loadedPageAlbum(Error{1, "The page did not load."}, folder, messages));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "The page did not load.");
 
-    std::filesystem::create_directory(state.programFolder / "Show image log.txt");
-    EXPECT_TRUE(
-        CreateUrlImagePreview(state, DocumentSnapshot{"", pictures(1), 3, {}, {}}, messages));
-    EXPECT_EQ(state.gGeneratedHtml, expectedAlbum(pictures(1), state.programFolder.string()));
+    std::filesystem::create_directory(folder / "Show image log.txt");
+    const auto page =
+        loadedPageAlbum(DocumentSnapshot{"", pictures(1), 3, {}, {}}, folder, messages);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(*page, expectedAlbum(pictures(1), folder.string()));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_NE(messages.shown[1].text.find("Show image log.txt"), std::string::npos);
 }
@@ -246,17 +243,17 @@ private:
 
 TEST_F(LinkedPageAlbum, BrowserPageAlbumNeedsAPageAndLogsNothing) {
     FixedDocument document(DocumentSnapshot{"http://h/p.html", pictures(5), 30, {}, {}});
-    state.gGeneratedHtml = "earlier page";
-    EXPECT_FALSE(CreateImagePreview(state, document, messages));
+    EXPECT_FALSE(browserPageAlbum(std::nullopt, document, folder, messages));
     EXPECT_TRUE(document.asked.empty());
     EXPECT_EQ(messages.shown.at(0), (Message{"Sorry,Image Preview cannot be created.", "Brisklet",
                                              MessageIcon::Exclamation}));
 
-    state.gBrowserWindow = BrowserTarget{"A1", "page", "http://h/p.html"};
-    EXPECT_TRUE(CreateImagePreview(state, document, messages));
-    EXPECT_EQ(document.asked.at(0), *state.gBrowserWindow);
+    const BrowserTarget browserPage{"A1", "page", "http://h/p.html"};
+    const auto page = browserPageAlbum(browserPage, document, folder, messages);
+    EXPECT_EQ(document.asked.at(0), browserPage);
     EXPECT_EQ(document.askedSizes, PictureSizes::FillUnknown);
-    EXPECT_EQ(state.gGeneratedHtml, expectedAlbum(pictures(5), state.programFolder.string()));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(*page, expectedAlbum(pictures(5), folder.string()));
     EXPECT_FALSE(logExists());
 }
 

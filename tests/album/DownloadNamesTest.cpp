@@ -1,5 +1,7 @@
 #include "album/DownloadNames.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace brisklet;
@@ -42,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"http://h/gallery/.", 0, "image"},
                       NameCase{"http://h/gallery/..", 0, "image"}, NameCase{"", 0, "image"},
                       NameCase{"http://h/a/pic...", 0, "pic..."},
-                      NameCase{"http://h/a/bild-ä.png", 1, "bild-ä (1).png"}));
+                      NameCase{"http://h/a/bild-ä.png", 1, "bild-ä (1).png"}),
+    [](const auto& info) { return test::caseName(info.index, info.param.expected); });
 
 TEST(DownloadFileNameLength, LongNamesAreCutBeforeTheExtension) {
     const std::string stem(300, 'a');

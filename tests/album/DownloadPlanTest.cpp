@@ -1,5 +1,7 @@
 #include "album/DownloadPlan.h"
 
+#include "pages/DocumentSnapshot.h"
+
 #include <gtest/gtest.h>
 #include <set>
 
@@ -15,11 +17,11 @@ DocumentSnapshot pageWith(int pictures) {
     return page;
 }
 
-TEST(PicturesToDownload, TakesEverySecondPictureFromTheFirst) {
-    EXPECT_TRUE(picturesToDownload(pageWith(0)).empty());
-    EXPECT_EQ(picturesToDownload(pageWith(1)), std::vector<std::string>{"http://h/0.jpg"});
-    EXPECT_EQ(picturesToDownload(pageWith(2)), std::vector<std::string>{"http://h/0.jpg"});
-    EXPECT_EQ(picturesToDownload(pageWith(7)),
+TEST(EverySecondPicture, TakesEverySecondPictureFromTheFirst) {
+    EXPECT_TRUE(everySecondPicture(pageWith(0)).empty());
+    EXPECT_EQ(everySecondPicture(pageWith(1)), std::vector<std::string>{"http://h/0.jpg"});
+    EXPECT_EQ(everySecondPicture(pageWith(2)), std::vector<std::string>{"http://h/0.jpg"});
+    EXPECT_EQ(everySecondPicture(pageWith(7)),
               (std::vector<std::string>{"http://h/0.jpg", "http://h/2.jpg", "http://h/4.jpg",
                                         "http://h/6.jpg"}));
 }

@@ -25,16 +25,16 @@ protected:
     }
 
     std::int16_t create(const std::string& name, AlbumKind kind = AlbumKind::Picture) {
-        auto created = store.createCategory(name, kind);
+        auto created = store.createAlbum(name, kind);
         EXPECT_TRUE(created.ok());
         EXPECT_EQ(created->outcome, Added::Stored);
         return created->id;
     }
 
-    PageEntry picture(std::int16_t album, const std::string& url) {
-        PageEntry entry;
+    AlbumEntry picture(std::int16_t album, const std::string& url) {
+        AlbumEntry entry;
         entry.url = url;
-        entry.categoryId = album;
+        entry.albumId = album;
         return entry;
     }
 
@@ -51,8 +51,8 @@ TEST_F(AlbumStoreTest, AlbumIdsFollowTheLargestInUse) {
 
 TEST_F(AlbumStoreTest, NewAlbumNeverInheritsEntriesOfADeletedAlbum) {
     const auto album = create("Holiday");
-    ASSERT_EQ(*store.savePage(picture(album, "http://host/a.jpg")), Added::Stored);
-    ASSERT_TRUE(store.removeCategory(album).ok()); // the context menu keeps the entries
+    ASSERT_EQ(*store.saveEntry(picture(album, "http://host/a.jpg")), Added::Stored);
+    ASSERT_TRUE(store.removeAlbumKeepingEntries(album).ok()); // the context menu keeps the entries
 
     const auto next = create("Work");
     EXPECT_NE(next, album);
@@ -61,7 +61,7 @@ TEST_F(AlbumStoreTest, NewAlbumNeverInheritsEntriesOfADeletedAlbum) {
 
 TEST_F(AlbumStoreTest, AlbumIdsStopAtTheSixteenBitLimit) {
     exec("INSERT INTO FvCategory(ID, Description) VALUES (32767, 'last')");
-    auto created = store.createCategory("one too many", AlbumKind::Picture);
+    auto created = store.createAlbum("one too many", AlbumKind::Picture);
     ASSERT_FALSE(created.ok());
     EXPECT_NE(created.error().description.find("32767"), std::string::npos);
     EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 1);
@@ -70,14 +70,14 @@ TEST_F(AlbumStoreTest, AlbumIdsStopAtTheSixteenBitLimit) {
 TEST_F(AlbumStoreTest, NameLookupTrimsTheTypedNameAndIgnoresLetterCase) {
     create("Holiday");
     for (const char* typed : {"Holiday", "  Holiday", "HOLIDAY ", "holiday"})
-        EXPECT_TRUE(*store.categoryExists(typed)) << typed;
-    EXPECT_EQ(store.createCategory("HOLIDAY", AlbumKind::Picture)->outcome, Added::AlreadyPresent);
-    EXPECT_FALSE(*store.categoryExists("Holidays"));
+        EXPECT_TRUE(*store.albumExists(typed)) << typed;
+    EXPECT_EQ(store.createAlbum("HOLIDAY", AlbumKind::Picture)->outcome, Added::AlreadyPresent);
+    EXPECT_FALSE(*store.albumExists("Holidays"));
 }
 
 TEST_F(AlbumStoreTest, NameIsStoredAsTyped) {
     create("  Spaced  ");
-    EXPECT_EQ(store.categories(AlbumKind::Picture)->front().name, "  Spaced  ");
+    EXPECT_EQ(store.albums(AlbumKind::Picture)->front().name, "  Spaced  ");
 }
 
 TEST_F(AlbumStoreTest, ApostrophesAndLongNamesAreStoredExactly) {
@@ -85,7 +85,7 @@ TEST_F(AlbumStoreTest, ApostrophesAndLongNamesAreStoredExactly) {
     for (const auto& name : names)
         create(name);
     std::vector<std::string> listed;
-    for (const auto& album : *store.categories(AlbumKind::Picture))
+    for (const auto& album : *store.albums(AlbumKind::Picture))
         listed.push_back(album.name);
     EXPECT_EQ(listed.size(), 3u);
     for (const auto& name : names)
@@ -101,12 +101,12 @@ TEST_F(AlbumStoreTest, EachKindListsOnlyItsOwnAlbumsInNameOrder) {
     exec("INSERT INTO FvCategory(ID, Description, Is_Picture) VALUES (99, NULL, TRUE)");
 
     std::vector<std::string> pictures;
-    for (const auto& album : *store.categories(AlbumKind::Picture))
+    for (const auto& album : *store.albums(AlbumKind::Picture))
         pictures.push_back(album.name);
     EXPECT_EQ(pictures, (std::vector<std::string>{"", "a pictures", "b pictures"}));
-    EXPECT_EQ(store.categories(AlbumKind::Page)->front().name, "page");
-    EXPECT_EQ(store.categories(AlbumKind::Video)->size(), 1u);
-    EXPECT_EQ(store.categories(AlbumKind::Content)->size(), 1u);
+    EXPECT_EQ(store.albums(AlbumKind::Page)->front().name, "page");
+    EXPECT_EQ(store.albums(AlbumKind::Video)->size(), 1u);
+    EXPECT_EQ(store.albums(AlbumKind::Content)->size(), 1u);
     EXPECT_EQ(count("SELECT count(*) FROM FvCategory WHERE Description = 'page' AND "
                     "Is_Video = 0 AND Is_Picture = 0 AND Is_Content = 0"),
               1);
@@ -116,20 +116,20 @@ TEST_F(AlbumStoreTest, EntryNumbersRestartInEveryAlbum) {
     const auto busy = create("busy");
     const auto fresh = create("fresh");
     for (int i = 1; i <= 40; ++i)
-        ASSERT_TRUE(store.savePage(picture(busy, "http://host/" + std::to_string(i) + ".jpg")));
-    EXPECT_EQ(*store.nextPageId(busy), 41);
-    EXPECT_EQ(*store.nextPageId(fresh), 1);
-    ASSERT_TRUE(store.savePage(picture(fresh, "http://host/1.jpg")));
+        ASSERT_TRUE(store.saveEntry(picture(busy, "http://host/" + std::to_string(i) + ".jpg")));
+    EXPECT_EQ(*store.nextEntryId(busy), 41);
+    EXPECT_EQ(*store.nextEntryId(fresh), 1);
+    ASSERT_TRUE(store.saveEntry(picture(fresh, "http://host/1.jpg")));
     EXPECT_EQ(count("SELECT ID FROM FvPages WHERE Category_ID = " + std::to_string(fresh)), 1);
 }
 
 TEST_F(AlbumStoreTest, StoredEntryHoldsExactlyWhatWasSaved) {
     const auto album = create("Holiday");
     auto entry = picture(album, "http://host/it's.jpg");
-    ASSERT_EQ(*store.savePage(entry), Added::Stored);
+    ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
     entry.url = "http://host/later.jpg";
     entry.expiry = "2027-01-02 03:04:05";
-    ASSERT_EQ(*store.savePage(entry), Added::Stored);
+    ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
 
     auto rows = db.prepare("SELECT ID, Description, URL_Description, File_Title, Status, "
                            "Created_Date, Expiry_Date, Page_Type FROM FvPages ORDER BY ID");
@@ -150,13 +150,13 @@ TEST_F(AlbumStoreTest, StoredEntryHoldsExactlyWhatWasSaved) {
 TEST_F(AlbumStoreTest, DuplicateAddressIsRefusedPerAlbumOnlyWhileItsStatusIsE) {
     const auto one = create("one");
     const auto two = create("two");
-    EXPECT_EQ(*store.savePage(picture(one, "http://host/a.jpg")), Added::Stored);
-    EXPECT_EQ(*store.savePage(picture(one, " http://host/a.jpg ")), Added::AlreadyPresent);
-    EXPECT_EQ(*store.savePage(picture(one, "http://host/A.jpg")), Added::Stored);
-    EXPECT_EQ(*store.savePage(picture(two, "http://host/a.jpg")), Added::Stored);
+    EXPECT_EQ(*store.saveEntry(picture(one, "http://host/a.jpg")), Added::Stored);
+    EXPECT_EQ(*store.saveEntry(picture(one, " http://host/a.jpg ")), Added::AlreadyPresent);
+    EXPECT_EQ(*store.saveEntry(picture(one, "http://host/A.jpg")), Added::Stored);
+    EXPECT_EQ(*store.saveEntry(picture(two, "http://host/a.jpg")), Added::Stored);
 
     exec("UPDATE FvPages SET Status = 'D' WHERE Category_ID = " + std::to_string(one));
-    EXPECT_FALSE(*store.pageUrlExists("http://host/a.jpg", one));
+    EXPECT_FALSE(*store.entryUrlExists("http://host/a.jpg", one));
     EXPECT_EQ(store.albumUrls(one)->size(), 2u); // the gallery reads every row
 }
 
@@ -164,19 +164,19 @@ TEST_F(AlbumStoreTest, AlbumAddressesComeInSaveOrder) {
     const auto album = create("mixed");
     const std::vector<std::string> urls = {"http://z/1.jpg", "http://a/2.jpg", "http://m/3.jpg"};
     for (const auto& url : urls)
-        ASSERT_TRUE(store.savePage(picture(album, url)));
+        ASSERT_TRUE(store.saveEntry(picture(album, url)));
     EXPECT_EQ(*store.albumUrls(album), urls);
 }
 
 TEST_F(AlbumStoreTest, DeletingAnAlbumWithItsEntriesIsAllOrNothing) {
     const auto album = create("doomed");
-    ASSERT_TRUE(store.savePage(picture(album, "http://host/a.jpg")));
+    ASSERT_TRUE(store.saveEntry(picture(album, "http://host/a.jpg")));
     exec("CREATE TRIGGER refuse BEFORE DELETE ON FvCategory BEGIN SELECT RAISE(ABORT, 'no'); END");
-    EXPECT_FALSE(store.removeCategoryWithPages(album).ok());
+    EXPECT_FALSE(store.removeAlbumWithEntries(album).ok());
     EXPECT_EQ(count("SELECT count(*) FROM FvPages"), 1);
 
     exec("DROP TRIGGER refuse");
-    EXPECT_TRUE(store.removeCategoryWithPages(album).ok());
+    EXPECT_TRUE(store.removeAlbumWithEntries(album).ok());
     EXPECT_EQ(count("SELECT count(*) FROM FvPages"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 0);
 }

@@ -109,9 +109,8 @@ TEST_F(InstallTest, RegistryNamesAnInstalledSystemInformationProgram) {
     const registry::MachineRegistry registry(
         registry::MachineRegistry::installedLocation(programFolder));
     std::string tool;
-    const bool named =
-        registry.GetKeyValue(registry::RegistryRoot::LocalMachine,
-                             "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool);
+    const bool named = registry.keyValue(registry::RegistryRoot::LocalMachine,
+                                         "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool);
     if (fs::exists("/usr/bin/hardinfo")) {
         EXPECT_TRUE(named);
         EXPECT_EQ(tool, "/usr/bin/hardinfo");
@@ -124,8 +123,8 @@ TEST_F(InstallTest, RegistryNamesAnInstalledSystemInformationProgram) {
     std::ofstream(registry.file()) << "[SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\n"
                                       "\"PATH\"=\"/opt/tools/sysinfo\"\n";
     ASSERT_EQ(install().exitCode, 0);
-    EXPECT_TRUE(registry.GetKeyValue(registry::RegistryRoot::LocalMachine,
-                                     "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool));
+    EXPECT_TRUE(registry.keyValue(registry::RegistryRoot::LocalMachine,
+                                  "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool));
     EXPECT_EQ(tool, "/opt/tools/sysinfo");
 }
 

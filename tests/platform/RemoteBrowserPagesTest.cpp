@@ -1,9 +1,9 @@
 #include "platform/RemoteBrowserPages.h"
 
 #include "album/ImagePreview.h"
+#include "pages/BrowserPageLookup.h"
 #include "requests/VideoGalleryRequest.h"
 #include "startup/AppState.h"
-#include "startup/BrowserWindowLookup.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
@@ -43,7 +43,23 @@ protected:
 
     BrowserPages() {
         state.programFolder = "/opt/brisklet";
-        state.gWebSiteUrl = "http://127.0.0.1:9/Quillfen";
+        state.webSiteUrl = "http://127.0.0.1:9/Quillfen";
+    }
+
+    // The album of the page in state.browserPage into state.generatedPage, as the window does.
+    bool showBrowserPageAlbum() {
+        auto page =
+            album::browserPageAlbum(state.browserPage, pages, state.programFolder, messages);
+        if (page)
+            state.generatedPage = std::move(*page);
+        return page.has_value();
+    }
+    bool showVideoGalleryRequest() {
+        auto page = requests::videoGalleryRequestPage(state.browserPage, pages, state.webSiteUrl,
+                                                      state.programFolder.string(), messages);
+        if (page)
+            state.generatedPage = std::move(*page);
+        return page.has_value();
     }
 
     BrowserTarget target(const std::string& id) {
@@ -113,18 +129,18 @@ TEST_F(BrowserPages, PagesAreListedAndFoundInTheBrowsersOrder) {
         if (!firstOnSame && each.url == first.url)
             firstOnSame = each;
     }
-    const auto names = RefreshPageList(targets);
+    const auto names = pageListNames(targets);
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(std::count(names.begin(), names.end(), first.url.substr(7)), 2);
     EXPECT_EQ(std::count(names.begin(), names.end(), "about:blank"), 1);
 
-    FindBrowserWindowByName(state, targets, first.url.substr(7));
-    EXPECT_EQ(state.gBrowserWindow, firstOnSame) << "first of two pages on one address";
+    state.browserPage = findPageNamed(targets, first.url.substr(7));
+    EXPECT_EQ(state.browserPage, firstOnSame) << "first of two pages on one address";
 
-    state.gPageUrl = "about:blank";
-    FindBrowserWindow(state, targets);
-    EXPECT_EQ(state.gPageUrl, "");
-    EXPECT_FALSE(state.gBrowserWindow) << "no page has an empty name";
+    state.pageUrl = "about:blank";
+    state.browserPage = findPageShowing(targets, state.pageUrl);
+    EXPECT_EQ(state.pageUrl, "");
+    EXPECT_FALSE(state.browserPage) << "no page has an empty name";
 }
 
 std::string pageOfPictures(const std::vector<test::ExpectedPicture>& pictures) {
@@ -152,23 +168,24 @@ TEST_P(BrowserPageAlbum, IsTheDocumentedPageWithTrueSizes) {
         pictures.push_back({site->url(path), 110 + 3 * i, 120 + 2 * i, size.kilobytes});
     }
     site->put(page, "text/html", pageOfPictures(pictures));
-    state.gBrowserWindow = openLoaded(site->url(page), everySizeKnown);
-    state.gGeneratedHtml = "earlier page";
+    state.browserPage = openLoaded(site->url(page), everySizeKnown);
+    state.generatedPage = "earlier page";
 
-    const bool built = album::CreateImagePreview(state, pages, messages);
+    const bool built = showBrowserPageAlbum();
     if (count == 0) {
         EXPECT_FALSE(built);
-        EXPECT_EQ(state.gGeneratedHtml, "earlier page");
+        EXPECT_EQ(state.generatedPage, "earlier page");
         EXPECT_EQ(messages.shown, (std::vector<Message>{{"No Images are found.", "Brisklet",
                                                          MessageIcon::Exclamation}}));
     } else {
         EXPECT_TRUE(built);
         EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(state.gGeneratedHtml, test::expectedAlbumPage(pictures, "/opt/brisklet"));
+        EXPECT_EQ(state.generatedPage, test::expectedAlbumPage(pictures, "/opt/brisklet"));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, BrowserPageAlbum, testing::Values(0, 1, 4, 5, 8, 9));
+INSTANTIATE_TEST_SUITE_P(Pictures, BrowserPageAlbum, testing::Values(0, 1, 4, 5, 8, 9),
+                         [](const auto& info) { return std::to_string(info.param) + "Pictures"; });
 
 TEST_F(BrowserPages, SizesThePageCannotGiveAreAskedOrStayUnknown) {
     // Another origin without Timing-Allow-Origin hides its sizes from the page.
@@ -225,12 +242,12 @@ TEST_F(BrowserPages, VideoKeysComeFromEmbedsElseIframes) {
                   ""}};
     for (const auto& c : cases) {
         site->put(c.path, "text/html", c.body);
-        state.gBrowserWindow = openLoaded(site->url(c.path), everySizeKnown);
-        ASSERT_TRUE(requests::CreateVideoGalleryRequest(state, pages, messages)) << c.path;
+        state.browserPage = openLoaded(site->url(c.path), everySizeKnown);
+        ASSERT_TRUE(showVideoGalleryRequest()) << c.path;
         const std::string field = "name= \"websites\" value= \"" +
                                   (c.keys == "k1&hl=en,k2" ? "k1&amp;hl=en,k2" : c.keys) + "\"";
-        EXPECT_NE(state.gGeneratedHtml.find(field), std::string::npos) << c.path;
-        EXPECT_NE(state.gGeneratedHtml.find("/VideosPage.php?title=\""), std::string::npos);
+        EXPECT_NE(state.generatedPage.find(field), std::string::npos) << c.path;
+        EXPECT_NE(state.generatedPage.find("/VideosPage.php?title=\""), std::string::npos);
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -242,17 +259,17 @@ TEST_F(BrowserPages, AnAddressWithQuotesOrAScriptRunsNoScriptInTheAlbum) {
     site->put("/hostile.html", "text/html",
               R"(<img src='x-pic:"><script>document.body.appendChild()"
               R"(document.createElement(&#39;img&#39;))</script>'>)");
-    state.gBrowserWindow = openLoaded(
-        site->url("/hostile.html"), [](const DocumentSnapshot& d) { return d.images.size() == 1; });
+    state.browserPage = openLoaded(site->url("/hostile.html"),
+                                   [](const DocumentSnapshot& d) { return d.images.size() == 1; });
     ASSERT_EQ(
-        pages.readDocument(*state.gBrowserWindow, PictureSizes::AsThePageGives)->images.at(0).src,
+        pages.readDocument(*state.browserPage, PictureSizes::AsThePageGives)->images.at(0).src,
         hostile);
-    ASSERT_TRUE(album::CreateImagePreview(state, pages, messages));
-    EXPECT_EQ(state.gGeneratedHtml.find("<script>"), std::string::npos);
+    ASSERT_TRUE(showBrowserPageAlbum());
+    EXPECT_EQ(state.generatedPage.find("<script>"), std::string::npos);
 
     const auto file = std::filesystem::temp_directory_path() /
                       ("brisklet-hostile-album-" + std::to_string(getpid()) + ".html");
-    std::ofstream(file, std::ios::binary) << state.gGeneratedHtml;
+    std::ofstream(file, std::ios::binary) << state.generatedPage;
     const auto album = openLoaded("file://" + file.string(),
                                   [](const DocumentSnapshot& d) { return d.allLength > 10; });
     const auto shown = *pages.readDocument(album, PictureSizes::AsThePageGives);
@@ -266,10 +283,10 @@ TEST_F(BrowserPages, APageClosedBeforeItIsReadIsAMessage) {
     site->put("/closing.html", "text/html", "<img src=\"/closing.gif\">");
     const auto page = openLoaded(site->url("/closing.html"), everySizeKnown);
     chromium->closePage(page.id);
-    state.gBrowserWindow = page;
-    state.gGeneratedHtml = "earlier page";
-    EXPECT_FALSE(album::CreateImagePreview(state, pages, messages));
-    EXPECT_EQ(state.gGeneratedHtml, "earlier page");
+    state.browserPage = page;
+    state.generatedPage = "earlier page";
+    EXPECT_FALSE(showBrowserPageAlbum());
+    EXPECT_EQ(state.generatedPage, "earlier page");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("could not be read"), std::string::npos);
 }

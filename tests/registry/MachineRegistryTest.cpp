@@ -58,7 +58,7 @@ void PrintTo(const StoredValue& value, std::ostream* out) {
     *out << value.name;
 }
 
-class GetKeyValueTest : public ::testing::TestWithParam<StoredValue> {
+class KeyValueTest : public ::testing::TestWithParam<StoredValue> {
 protected:
     std::filesystem::path write(const std::string& text) {
         const auto file = folder.path() / "registry.conf";
@@ -69,25 +69,25 @@ protected:
     test::TempProgramFolder folder;
 };
 
-TEST_P(GetKeyValueTest, ReadsStoredValue) {
+TEST_P(KeyValueTest, ReadsStoredValue) {
     const MachineRegistry registry(write(GetParam().fileText));
     std::string keyVal = "before";
-    EXPECT_EQ(registry.GetKeyValue(RegistryRoot::LocalMachine, kKey, "PATH", keyVal),
+    EXPECT_EQ(registry.keyValue(RegistryRoot::LocalMachine, kKey, "PATH", keyVal),
               GetParam().answer);
     EXPECT_EQ(keyVal, GetParam().keyVal);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredValues, GetKeyValueTest, ::testing::ValuesIn(kStoredValues),
+INSTANTIATE_TEST_SUITE_P(StoredValues, KeyValueTest, ::testing::ValuesIn(kStoredValues),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GetKeyValueTest, MissingFileAnswersFalseAndEmpty) {
+TEST_F(KeyValueTest, MissingFileAnswersFalseAndEmpty) {
     const MachineRegistry registry(folder.path() / "absent.conf");
     std::string keyVal = "before";
-    EXPECT_FALSE(registry.GetKeyValue(RegistryRoot::LocalMachine, kKey, "PATH", keyVal));
+    EXPECT_FALSE(registry.keyValue(RegistryRoot::LocalMachine, kKey, "PATH", keyVal));
     EXPECT_EQ(keyVal, "");
 }
 
-TEST_F(GetKeyValueTest, MalformedFileNamesTheLine) {
+TEST_F(KeyValueTest, MalformedFileNamesTheLine) {
     const MachineRegistry registry(write(underKey("PATH=/bin/true")));
     auto value = registry.readValue(RegistryRoot::LocalMachine, kKey, "PATH");
     ASSERT_FALSE(value.ok());

@@ -43,12 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"NoPlayers", {}, {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IsYouTubeUrl, NeedsTheDomainAfterTheFirstCharacter) {
-    EXPECT_TRUE(IsYouTubeUrl("http://www.youtube.com/v/x"));
-    EXPECT_TRUE(IsYouTubeUrl("xyoutube.com"));
-    EXPECT_FALSE(IsYouTubeUrl("youtube.com/v/x"));
-    EXPECT_FALSE(IsYouTubeUrl("http://www.YouTube.com/v/x"));
-    EXPECT_FALSE(IsYouTubeUrl(""));
+TEST(isYouTubeAddress, NeedsTheDomainAfterTheFirstCharacter) {
+    EXPECT_TRUE(isYouTubeAddress("http://www.youtube.com/v/x"));
+    EXPECT_TRUE(isYouTubeAddress("xyoutube.com"));
+    EXPECT_FALSE(isYouTubeAddress("youtube.com/v/x"));
+    EXPECT_FALSE(isYouTubeAddress("http://www.YouTube.com/v/x"));
+    EXPECT_FALSE(isYouTubeAddress(""));
 }
 
 TEST(VideoGalleryRequest, PageCarriesTheKeysAndAnEmptyTitle) {
@@ -77,25 +77,22 @@ public:
     std::optional<PictureSizes> askedSizes;
 };
 
-TEST(CreateVideoGalleryRequest, NeedsAPageAndStoresTheRequest) {
-    AppState state;
-    state.gWebSiteUrl = "http://127.0.0.1:9/Quillfen";
-    state.programFolder = "/opt/brisklet";
-    state.gGeneratedHtml = "earlier";
+TEST(VideoGalleryRequestPage, NeedsAPageAndWritesTheRequest) {
+    const std::string webSiteUrl = "http://127.0.0.1:9/Quillfen";
     test::RecordingMessageService messages;
     OneDocument pages;
-    EXPECT_FALSE(CreateVideoGalleryRequest(state, pages, messages));
-    EXPECT_EQ(state.gGeneratedHtml, "earlier");
+    EXPECT_FALSE(
+        videoGalleryRequestPage(std::nullopt, pages, webSiteUrl, "/opt/brisklet", messages));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], (Message{"Sorry,Youtube Preview cannot be created.", "Brisklet",
                                           MessageIcon::Exclamation}));
     EXPECT_FALSE(pages.askedSizes);
 
-    state.gBrowserWindow = BrowserTarget{"P1", "page", "http://h/v.html"};
-    EXPECT_TRUE(CreateVideoGalleryRequest(state, pages, messages));
+    const auto page = videoGalleryRequestPage(BrowserTarget{"P1", "page", "http://h/v.html"}, pages,
+                                              webSiteUrl, "/opt/brisklet", messages);
     EXPECT_EQ(pages.askedSizes, PictureSizes::AsThePageGives);
-    EXPECT_EQ(state.gGeneratedHtml,
-              writeRequestPage(videoGalleryRequest("k9"), state.gWebSiteUrl, "/opt/brisklet"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(*page, writeRequestPage(videoGalleryRequest("k9"), webSiteUrl, "/opt/brisklet"));
 }
 
 } // namespace

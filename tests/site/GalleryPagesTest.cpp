@@ -1,6 +1,7 @@
 #include "site/GalleryPages.h"
 
 #include "common/HtmlEscape.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -44,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(Lists, SplitList,
                                          SplitCase{"a", false, {"a"}},
                                          SplitCase{"a,b,c", false, {"a", "b", "c"}},
                                          SplitCase{",a,,b,", false, {"a", "b"}},
-                                         SplitCase{",a,,b,", true, {"", "a", "", "b", ""}}));
+                                         SplitCase{",a,,b,", true, {"", "a", "", "b", ""}}),
+                         [](const auto& info) {
+                             return test::caseName(
+                                 info.index,
+                                 info.param.list + (info.param.keepEmpty ? " keeping empty" : ""));
+                         });
 
 const std::vector<std::string> kHostile = {
     "http://h/a.jpg?x=1&y=2", "http://h/\"><script>alert(1)</script>",

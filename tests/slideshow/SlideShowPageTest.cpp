@@ -1,8 +1,8 @@
 #include "slideshow/SlideShowPage.h"
 
+#include "pages/DocumentSnapshot.h"
 #include "slideshow/PlayerFragment.h"
 #include "slideshow/SlideCaption.h"
-#include "slideshow/SlideSources.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -143,7 +143,8 @@ TEST_P(SlideShowPageRows, WritesTheExactPageForTheImageList) {
     EXPECT_EQ(*page, expectedPage(addresses));
 }
 
-INSTANTIATE_TEST_SUITE_P(OneEightAndNineRows, SlideShowPageRows, testing::Values(1, 8, 9));
+INSTANTIATE_TEST_SUITE_P(OneEightAndNineRows, SlideShowPageRows, testing::Values(1, 8, 9),
+                         [](const auto& info) { return std::to_string(info.param) + "Rows"; });
 
 struct GalleryCase {
     int pictures;
@@ -161,12 +162,13 @@ TEST_P(SlideShowFromGallery, TakesEverySecondPictureOfTheDocument) {
     EXPECT_EQ(*page, expectedPage(GetParam().slides));
 }
 
-INSTANTIATE_TEST_SUITE_P(OneAndFivePictures, SlideShowFromGallery,
-                         testing::Values(GalleryCase{1, {"http://gallery.test/p0.jpg"}},
-                                         GalleryCase{5,
-                                                     {"http://gallery.test/p0.jpg",
-                                                      "http://gallery.test/p2.jpg",
-                                                      "http://gallery.test/p4.jpg"}}));
+INSTANTIATE_TEST_SUITE_P(
+    OneAndFivePictures, SlideShowFromGallery,
+    testing::Values(GalleryCase{1, {"http://gallery.test/p0.jpg"}},
+                    GalleryCase{5,
+                                {"http://gallery.test/p0.jpg", "http://gallery.test/p2.jpg",
+                                 "http://gallery.test/p4.jpg"}}),
+    [](const auto& info) { return std::to_string(info.param.pictures) + "Pictures"; });
 
 TEST(SlideShowPage, WritesNothingWithoutPictures) {
     EXPECT_FALSE(writeSlideShowPage({}, folder).has_value());
@@ -196,7 +198,7 @@ TEST(SlideCaption, CyclesThroughEightCaptionsAndIsEmptyOtherwise) {
                                                               {-1, ""},
                                                               {32767, ""}};
     for (const auto& [counter, caption] : rows)
-        EXPECT_EQ(GetSlideCaption(counter), caption) << counter;
+        EXPECT_EQ(slideCaption(counter), caption) << counter;
 }
 
 // Addresses that would end the string or the script if written as they are. The page must

@@ -1,5 +1,7 @@
 #include "startup/CommandLine.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace brisklet;
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"http://a//b//c IV", LaunchMode::PageView, "c"},
         Case{"page   IV", LaunchMode::PageView, "page"},
         Case{"pageXIV", LaunchMode::PageView, "page"}, Case{" IV", LaunchMode::PageView, ""},
-        Case{"http://host/a b.jpg AI", LaunchMode::AddToImageList, "http://host/a b.jpg"}));
+        Case{"http://host/a b.jpg AI", LaunchMode::AddToImageList, "http://host/a b.jpg"}),
+    [](const auto& info) { return test::caseName(info.index, info.param.command); });
 
 TEST(CommandLine, BareModeHasNoAddressToCut) {
     for (const char* bare : {"IV", "AI", "FA"}) {

@@ -25,23 +25,23 @@ albumdb::Statement prepare(const albumdb::Database& db, const std::string& sql) 
 
 AlbumTestState::AlbumTestState() {
     state.programFolder = folder.path();
-    state.gConnection.emplace(open(folder.database()));
+    state.database.emplace(open(folder.database()));
 }
 
 void AlbumTestState::exec(const std::string& sql) {
-    if (auto done = state.gConnection->execute(sql); !done)
+    if (auto done = state.database->execute(sql); !done)
         throw std::runtime_error(sql + ": " + done.error().description);
 }
 
 std::int64_t AlbumTestState::count(const std::string& sql) {
-    auto query = prepare(*state.gConnection, sql);
+    auto query = prepare(*state.database, sql);
     if (auto row = query.step(); !row || !*row)
         throw std::runtime_error(sql + ": no row");
     return query.integer(0);
 }
 
 std::vector<std::optional<std::string>> AlbumTestState::row(const std::string& sql, int columns) {
-    auto query = prepare(*state.gConnection, sql);
+    auto query = prepare(*state.database, sql);
     auto found = query.step();
     if (!found)
         throw std::runtime_error(sql + ": " + found.error().description);
@@ -58,7 +58,7 @@ void AlbumTestState::makeReadOnly() {
         std::filesystem::permissions(folder.database(), std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::group_read |
                                                             std::filesystem::perms::others_read);
-        state.gConnection.emplace(open(folder.database()));
+        state.database.emplace(open(folder.database()));
         return;
     }
     // Root writes any file whatever its mode, so the connection is put in the engine's own

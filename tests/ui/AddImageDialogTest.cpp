@@ -37,7 +37,7 @@ private:
         albumList(*dialog)->setCurrentItem(found.front());
     }
 
-    void addPicture() { control<QPushButton>(*dialog, "cmdOK")->click(); }
+    void addPicture() { control<QPushButton>(*dialog, "okButton")->click(); }
 
     // ID, Description, URL_Description, File_Title, Category_ID, Status, Expiry_Date, Page_Type
     Row entry(int album, int number) {
@@ -56,7 +56,7 @@ private:
 private slots:
     void init() {
         t = std::make_unique<test::AlbumTestState>();
-        t->state.gPageUrl = "http://host/it's here.jpg";
+        t->state.pageUrl = "http://host/it's here.jpg";
         // Holiday (1) is empty; Cats (2) holds entries 1 to 3 of other pictures.
         t->exec("INSERT INTO FvCategory VALUES (1, 'Holiday', 'E', 0, 1, 0), "
                 "(2, 'Cats', 'E', 0, 1, 0)");
@@ -72,7 +72,6 @@ private slots:
     }
 
     void addTwiceIntoOneAlbumAndOnceIntoAnother() {
-        t->state.gFileTitle = "left from before";
         openDialog();
         select("Holiday");
         const QString before =
@@ -87,7 +86,6 @@ private slots:
         const QString created = QString::fromStdString(
             *t->row("SELECT Created_Date FROM FvPages WHERE Category_ID = 1", 1).front());
         QVERIFY2(created >= before && created <= after, qPrintable(created));
-        QVERIFY(t->state.gFileTitle.empty());
 
         openDialog(); // the same command again
         select("Holiday");
@@ -120,9 +118,9 @@ private slots:
         QFETCH(QDate, picked);
         openDialog();
         select("Holiday");
-        auto* picker = control<QDateTimeEdit>(*dialog, "dtpExpiryDate");
+        auto* picker = control<QDateTimeEdit>(*dialog, "expiryDate");
         for (int click = 0; click < clicks; ++click)
-            QTest::mouseClick(control<QCheckBox>(*dialog, "chkExpireDate"), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(*dialog, "expiryBox"), Qt::LeftButton);
         if (picked.isValid())
             picker->setDate(picked);
         const QString shown = picker->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -155,7 +153,7 @@ private slots:
         ui::InputBox::setResponder([](const QString&, const QString&) {
             return std::optional<QString>(QStringLiteral("Holiday"));
         });
-        control<QPushButton>(*dialog, "cmdCategory")->click();
+        control<QPushButton>(*dialog, "newAlbumButton")->click();
         addPicture();
         QVERIFY(closedWith(QDialog::Accepted));
         QCOMPARE(entry(1, 1).at(2), std::optional<std::string>("http://host/it's here.jpg"));
@@ -194,7 +192,7 @@ private slots:
             test::clickThroughWindow(list->viewport(), Qt::LeftButton,
                                      list->visualItemRect(list->currentItem()).center(), true);
         else if (gesture == QLatin1String("Cancel"))
-            control<QPushButton>(*dialog, "cmdCancel")->click();
+            control<QPushButton>(*dialog, "cancelButton")->click();
         else if (gesture == QLatin1String("Esc"))
             QTest::keyClick(list, Qt::Key_Escape);
         else

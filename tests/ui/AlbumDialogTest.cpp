@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <deque>
 #include <memory>
@@ -74,7 +73,7 @@ private:
     QStringList storedAlbums() {
         QStringList names;
         for (auto& album :
-             *albumdb::AlbumStore(*t->state.gConnection).categories(albumdb::AlbumKind::Picture))
+             *albumdb::AlbumStore(*t->state.database).albums(albumdb::AlbumKind::Picture))
             names << QString::fromStdString(album.name);
         return names;
     }
@@ -82,7 +81,7 @@ private:
 private slots:
     void init() {
         t = std::make_unique<test::AlbumTestState>();
-        t->state.gPageUrl = "http://host/pic.jpg";
+        t->state.pageUrl = "http://host/pic.jpg";
         typed.clear();
         asked.clear();
         ui::InputBox::setResponder([this](const QString& title, const QString& prompt) {
@@ -118,56 +117,33 @@ private slots:
             bool shownInSelect;
         };
         const Row rows[] = {
-            {"lstCategory", {16, 32, 273, 146}, {16, 32, 273, 272}, nullptr, nullptr, true, true},
-            {"cmdOK",
+            {"albumList", {16, 32, 273, 146}, {16, 32, 273, 272}, nullptr, nullptr, true, true},
+            {"okButton",
              {296, 32, 89, 25},
              {296, 32, 89, 25},
              "Add Picture",
              "Select Picture",
              true,
              true},
-            {"cmdCancel", {296, 64, 89, 25}, {296, 64, 89, 25}, "Cancel", "Cancel", true, true},
-            {"cmdCategory",
+            {"cancelButton", {296, 64, 89, 25}, {296, 64, 89, 25}, "Cancel", "Cancel", true, true},
+            {"newAlbumButton",
              {296, 96, 89, 25},
              {296, 96, 89, 25},
              "New Album",
              "New Category",
              true,
              false},
-            {"cmdDeleteCategory",
+            {"deleteAlbumButton",
              {296, 128, 89, 25},
              {296, 128, 89, 25},
              "DEL Album",
              "DEL Category",
              true,
              false},
-            {"optPage", {16, 8, 0, 0}, {16, 8, 0, 0}, "Page", "Page", false, false},
-            {"optYouTube",
-             {64, 8, 0, 0},
-             {64, 8, 0, 0},
-             "YouTube Videos",
-             "YouTube Videos",
-             false,
-             false},
-            {"optPictures", {168, 8, 0, 0}, {168, 8, 0, 0}, "Pictures", "Pictures", false, false},
-            {"optContent", {232, 8, 0, 0}, {232, 8, 0, 0}, "Contents", "Contents", false, false},
-            {"lblFileName", {16, 208, 0, 0}, {16, 208, 0, 0}, nullptr, nullptr, true, false},
-            {"Label1",
-             {24, 240, 65, 17},
-             {24, 240, 65, 17},
-             "File Name",
-             "File Name",
-             false,
-             false},
-            {"chkExpireDate", {24, 264, 0, 0}, {24, 264, 0, 0}, nullptr, nullptr, true, false},
-            {"Label3", {}, {}, "Set Expiry Date", "Set Expiry Date", true, false},
-            {"dtpExpiryDate",
-             {24, 288, 137, 25},
-             {24, 288, 137, 25},
-             nullptr,
-             nullptr,
-             true,
-             false},
+            {"addressLink", {16, 208, 0, 0}, {16, 208, 0, 0}, nullptr, nullptr, true, false},
+            {"expiryBox", {24, 264, 0, 0}, {24, 264, 0, 0}, nullptr, nullptr, true, false},
+            {"expiryLabel", {}, {}, "Set Expiry Date", "Set Expiry Date", true, false},
+            {"expiryDate", {24, 288, 137, 25}, {24, 288, 137, 25}, nullptr, nullptr, true, false},
         };
         for (const Row& row : rows) {
             QTest::addRow("add %s", row.name)
@@ -200,24 +176,22 @@ private slots:
 
     void windowLook_data() {
         QTest::addColumn<QString>("dialog");
-        QTest::addColumn<QString>("formName");
+        QTest::addColumn<QString>("objectName");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("otherKindsEnabled");
         QTest::newRow("add") << "add"
-                             << "frmFvAddWebPages"
-                             << "Add Image to Album" << false;
+                             << "addImageDialog"
+                             << "Add Image to Album";
         QTest::newRow("select") << "select"
-                                << "frmFvSelectWebPages"
-                                << "Select Pictures Album" << true;
+                                << "selectAlbumDialog"
+                                << "Select Pictures Album";
     }
 
     void windowLook() {
         QFETCH(QString, dialog);
-        QFETCH(QString, formName);
+        QFETCH(QString, objectName);
         QFETCH(QString, caption);
-        QFETCH(bool, otherKindsEnabled);
         const auto window = openDialog(dialog);
-        QCOMPARE(window->objectName(), formName);
+        QCOMPARE(window->objectName(), objectName);
         QCOMPARE(window->windowTitle(), caption);
         QCOMPARE(window->size(), QSize(399, 324)); // 5985 by 4860 twips
 
@@ -225,30 +199,26 @@ private slots:
         QCOMPARE(font.family(), QStringLiteral("Arial"));
         QCOMPARE(font.pointSize(), 12);
         QCOMPARE(window->focusWidget(), albumList(*window));
-        QVERIFY(control<QPushButton>(*window, "cmdOK")->isDefault());
+        QVERIFY(control<QPushButton>(*window, "okButton")->isDefault());
 
-        const auto* picker = control<QDateTimeEdit>(*window, "dtpExpiryDate");
+        const auto* picker = control<QDateTimeEdit>(*window, "expiryDate");
         QCOMPARE(picker->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
-        QVERIFY(!control<QCheckBox>(*window, "chkExpireDate")->isChecked());
+        QVERIFY(!control<QCheckBox>(*window, "expiryBox")->isChecked());
 
-        const auto* link = control<QLabel>(*window, "lblFileName");
+        const auto* link = control<QLabel>(*window, "addressLink");
         QCOMPARE(link->text(), QStringLiteral("http://host/pic.jpg"));
         QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::blue));
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-
-        QVERIFY(control<QRadioButton>(*window, "optPictures")->isChecked());
-        for (const char* other : {"optPage", "optYouTube", "optContent"})
-            QCOMPARE(control<QRadioButton>(*window, other)->isEnabled(), otherKindsEnabled);
     }
 
     void longAddressIsShortenedToFitTheWindow() {
-        t->state.gPageUrl = "http://host/" + std::string(500, 'x') + "/end.jpg";
+        t->state.pageUrl = "http://host/" + std::string(500, 'x') + "/end.jpg";
         ui::AddImageDialog dialog(t->state, t->messages);
-        const auto* link = control<QLabel>(dialog, "lblFileName");
+        const auto* link = control<QLabel>(dialog, "addressLink");
         QVERIFY(link->geometry().right() < dialog.width());
         QVERIFY(link->text().startsWith(QStringLiteral("http://host/xx")));
         QVERIFY(link->text().endsWith(QStringLiteral("/end.jpg")));
-        QCOMPARE(link->toolTip().toStdString(), t->state.gPageUrl);
+        QCOMPARE(link->toolTip().toStdString(), t->state.pageUrl);
     }
 
     void listShowsPictureAlbumsInNameOrderFirstSelected() {
@@ -281,7 +251,7 @@ private slots:
         ui::AddImageDialog dialog(t->state, t->messages);
         dialog.show();
         typed = {QStringLiteral("  Birds  ")};
-        auto* newAlbum = control<QPushButton>(dialog, "cmdCategory");
+        auto* newAlbum = control<QPushButton>(dialog, "newAlbumButton");
         newAlbum->setFocus();
         newAlbum->click();
         QCOMPARE(dialog.focusWidget(), albumList(dialog)); // Enter now adds to the new album
@@ -296,7 +266,7 @@ private slots:
                  (std::vector<std::optional<std::string>>{"  Birds  ", "E", "0", "1", "0"}));
         QVERIFY(t->messages.shown.empty());
 
-        QVERIFY(dialog.fillCategoryList().ok()); // the next refill puts it in name order
+        QVERIFY(dialog.fillAlbumList().ok()); // the next refill puts it in name order
         QCOMPARE(listedAlbums(dialog), (QStringList{"  Birds  ", "Cats", "Holiday", "Work"}));
     }
 
@@ -332,7 +302,7 @@ private slots:
         addThreeAlbums();
         ui::AddImageDialog dialog(t->state, t->messages);
         typed = {answer.isNull() ? std::nullopt : std::optional<QString>(answer)};
-        control<QPushButton>(dialog, "cmdCategory")->click();
+        control<QPushButton>(dialog, "newAlbumButton")->click();
 
         QStringList expectedList{"Cats", "Holiday", "Work"};
         if (!listedAs.isNull())
@@ -351,7 +321,7 @@ private slots:
         t->exec("INSERT INTO FvCategory VALUES (32767, 'Last', 'E', 0, 1, 0)");
         ui::AddImageDialog dialog(t->state, t->messages);
         typed = {QStringLiteral("One too many")};
-        control<QPushButton>(dialog, "cmdCategory")->click();
+        control<QPushButton>(dialog, "newAlbumButton")->click();
 
         QCOMPARE(t->messages.shown.size(), size_t{1});
         QCOMPARE(t->messages.shown.front().title, std::string("Brisklet"));
@@ -364,11 +334,11 @@ private slots:
         addThreeAlbums();
         ui::AddImageDialog dialog(t->state, t->messages);
         select(dialog, "Work");
-        control<QMenu>(dialog, "mnuFile")->actions().front()->trigger(); // entries stay
+        control<QMenu>(dialog, "albumMenu")->actions().front()->trigger(); // entries stay
         t->exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status) VALUES "
                 "(1, 3, 'http://h/3.jpg', 'E')");
         typed = {QStringLiteral("Fresh")};
-        control<QPushButton>(dialog, "cmdCategory")->click();
+        control<QPushButton>(dialog, "newAlbumButton")->click();
         QCOMPARE(albumList(dialog)->currentItem()->data(Qt::UserRole).toInt(), 4);
     }
 
@@ -384,7 +354,7 @@ private slots:
         ui::AddImageDialog dialog(t->state, t->messages);
         select(dialog, "Holiday");
         t->messages.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
-        control<QPushButton>(dialog, "cmdDeleteCategory")->click();
+        control<QPushButton>(dialog, "deleteAlbumButton")->click();
 
         QCOMPARE(described(t->messages.shown),
                  QStringList{"Add Image to Album | information | yes/no | "
@@ -402,7 +372,7 @@ private slots:
 
         // Nothing is selected now: a second press asks for a selection and asks nothing else.
         t->messages.shown.clear();
-        control<QPushButton>(dialog, "cmdDeleteCategory")->click();
+        control<QPushButton>(dialog, "deleteAlbumButton")->click();
         QCOMPARE(described(t->messages.shown),
                  QStringList{"Add Image to Album | information | ok | "
                              "Please first select category."});
@@ -424,12 +394,12 @@ private slots:
         select(*window, "Holiday");
 
         rightClick(*window, "Work");
-        auto* menu = control<QMenu>(*window, "mnuFile");
+        auto* menu = control<QMenu>(*window, "albumMenu");
         QVERIFY(menu->isVisible());
         QCOMPARE(selectedAlbum(*window), QStringLiteral("Holiday")); // the click selects nothing
         QCOMPARE(menu->actions().size(), 1);
         QAction* remove = menu->actions().front();
-        QCOMPARE(remove->objectName(), QStringLiteral("mnueDeleteCat"));
+        QCOMPARE(remove->objectName(), QStringLiteral("deleteAlbumAction"));
         QCOMPARE(remove->text(), QStringLiteral("Delete"));
 
         remove->trigger();
@@ -444,7 +414,7 @@ private slots:
         addThreeAlbums();
         ui::SelectAlbumDialog dialog(t->state, t->messages);
         albumList(dialog)->clearSelection();
-        control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+        control<QMenu>(dialog, "albumMenu")->actions().front()->trigger();
         QCOMPARE(described(t->messages.shown),
                  QStringList{"Select Pictures Album | information | ok | "
                              "Please first select category."});
@@ -453,22 +423,22 @@ private slots:
 
     void contextMenuDeleteOnAnEmptyListDoesNothing() {
         ui::SelectAlbumDialog dialog(t->state, t->messages);
-        control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+        control<QMenu>(dialog, "albumMenu")->actions().front()->trigger();
         QVERIFY(t->messages.shown.empty());
     }
 
     void expiryBox_data() {
         QTest::addColumn<QString>("clicked");
-        QTest::newRow("the box") << "chkExpireDate";
-        QTest::newRow("its words") << "Label3";
+        QTest::newRow("the box") << "expiryBox";
+        QTest::newRow("its words") << "expiryLabel";
     }
 
     void expiryBox() {
         QFETCH(QString, clicked);
         ui::AddImageDialog dialog(t->state, t->messages);
         dialog.show();
-        auto* box = control<QCheckBox>(dialog, "chkExpireDate");
-        auto* picker = control<QDateTimeEdit>(dialog, "dtpExpiryDate");
+        auto* box = control<QCheckBox>(dialog, "expiryBox");
+        auto* picker = control<QDateTimeEdit>(dialog, "expiryDate");
         auto* target = control<QWidget>(dialog, clicked.toLatin1().constData());
         QVERIFY(!picker->isEnabled()); // the date counts only once the box is ticked
 
@@ -485,7 +455,7 @@ private slots:
         }
     }
 
-    void linkLabel_data() {
+    void addressLinkOpensOnlyWebAddresses_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("opens");
         QTest::newRow("http") << "http://host/pic.jpg" << true;
@@ -498,16 +468,16 @@ private slots:
         QTest::newRow("no host") << "http:///pic.jpg" << false;
     }
 
-    void linkLabel() {
+    void addressLinkOpensOnlyWebAddresses() {
         QFETCH(QString, address);
         QFETCH(bool, opens);
         BrowserStandIn browser;
         const char* schemes[] = {"http", "https", "file", "javascript", "ftp", "mailto"};
         for (const char* scheme : schemes)
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &browser, "open");
-        t->state.gPageUrl = address.toStdString();
+        t->state.pageUrl = address.toStdString();
         ui::AddImageDialog dialog(t->state, t->messages);
-        QTest::mouseClick(control<QLabel>(dialog, "lblFileName"), Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(dialog, "addressLink"), Qt::LeftButton);
         for (const char* scheme : schemes)
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 
@@ -531,12 +501,12 @@ private slots:
         select(dialog, "Holiday");
         if (command == QLatin1String("new album")) {
             typed = {QStringLiteral("Birds")};
-            control<QPushButton>(dialog, "cmdCategory")->click();
+            control<QPushButton>(dialog, "newAlbumButton")->click();
         } else if (command == QLatin1String("delete with entries")) {
             t->messages.answers = {MessageAnswer::Yes};
-            control<QPushButton>(dialog, "cmdDeleteCategory")->click();
+            control<QPushButton>(dialog, "deleteAlbumButton")->click();
         } else {
-            control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+            control<QMenu>(dialog, "albumMenu")->actions().front()->trigger();
         }
 
         QVERIFY(!t->messages.shown.empty());

@@ -13,7 +13,7 @@
 namespace brisklet::test {
 
 inline QListWidget* albumList(const QWidget& window) {
-    return control<QListWidget>(window, "lstCategory");
+    return control<QListWidget>(window, "albumList");
 }
 
 inline QStringList listedAlbums(const QWidget& window) {

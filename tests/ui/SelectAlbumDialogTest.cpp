@@ -1,4 +1,4 @@
-// "Select Pictures Album": what the dialog leaves for its caller.
+// "Select Pictures Album": the album the dialog answers its caller with.
 #include "ui/SelectAlbumDialog.h"
 
 #include "DialogTestKit.h"
@@ -36,30 +36,28 @@ private:
     }
 
 private slots:
-    void init() {
-        t = std::make_unique<test::AlbumTestState>();
-        t->state.gSelectedCategoryId = 9; // the previous choice of the run
-        t->state.gSelectedCategoryName = "Before";
-    }
+    void init() { t = std::make_unique<test::AlbumTestState>(); }
 
     void cleanup() { t.reset(); }
 
     void results_data() {
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("answered"); // false: the caller keeps the album it had
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Select Picture") << "Select Picture" << 1 << 1 << "  Holiday ";
-        QTest::newRow("Enter") << "Enter" << 1 << 1 << "  Holiday ";
-        QTest::newRow("double click") << "double click" << 1 << 1 << "  Holiday ";
-        QTest::newRow("Cancel") << "Cancel" << 0 << 0 << "";
-        QTest::newRow("Esc") << "Esc" << 0 << 0 << "";
-        QTest::newRow("close box") << "close box" << 0 << 9 << "Before";
+        QTest::newRow("Select Picture") << "Select Picture" << 1 << true << 1 << "  Holiday ";
+        QTest::newRow("Enter") << "Enter" << 1 << true << 1 << "  Holiday ";
+        QTest::newRow("double click") << "double click" << 1 << true << 1 << "  Holiday ";
+        QTest::newRow("Cancel") << "Cancel" << 0 << true << 0 << "";
+        QTest::newRow("Esc") << "Esc" << 0 << true << 0 << "";
+        QTest::newRow("close box") << "close box" << 0 << false << 0 << "";
     }
 
     void results() {
         QFETCH(QString, gesture);
         QFETCH(int, code);
+        QFETCH(bool, answered);
         QFETCH(int, id);
         QFETCH(QString, name);
         // A name stored with blanks around it comes back with them, as the list shows it.
@@ -70,38 +68,44 @@ private slots:
             QListWidget* list = albumList(dialog);
             QCOMPARE(selectedAlbum(dialog), QStringLiteral("  Holiday "));
             if (gesture == QLatin1String("Select Picture"))
-                control<QPushButton>(dialog, "cmdOK")->click();
+                control<QPushButton>(dialog, "okButton")->click();
             else if (gesture == QLatin1String("Enter"))
                 QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
             else if (gesture == QLatin1String("double click"))
                 test::clickThroughWindow(list->viewport(), Qt::LeftButton,
                                          list->visualItemRect(list->item(0)).center(), true);
             else if (gesture == QLatin1String("Cancel"))
-                control<QPushButton>(dialog, "cmdCancel")->click();
+                control<QPushButton>(dialog, "cancelButton")->click();
             else if (gesture == QLatin1String("Esc"))
                 QTest::keyClick(list, Qt::Key_Escape);
             else
                 dialog.close();
         });
         QCOMPARE(returned, code);
-        QCOMPARE(int{t->state.gSelectedCategoryId}, id);
-        QCOMPARE(QString::fromStdString(t->state.gSelectedCategoryName), name);
+        const auto chosen = dialog.chosenAlbum();
+        QCOMPARE(chosen.has_value(), answered);
+        if (answered) {
+            QCOMPARE(int{chosen->id}, id);
+            QCOMPARE(QString::fromStdString(chosen->name), name);
+        }
         QVERIFY(t->messages.shown.empty());
     }
 
     void emptyDatabaseAsksForAnAlbumAndCancelReturnsNothing() {
         ui::SelectAlbumDialog dialog(t->state, t->messages);
         const int returned = run(dialog, [&] {
-            control<QPushButton>(dialog, "cmdOK")->click();
+            control<QPushButton>(dialog, "okButton")->click();
             QVERIFY(dialog.isVisible()); // still open after the message
-            control<QPushButton>(dialog, "cmdCancel")->click();
+            control<QPushButton>(dialog, "cancelButton")->click();
         });
         QCOMPARE(returned, int{QDialog::Rejected});
         QCOMPARE(described(t->messages.shown),
                  QStringList{"Select Pictures Album | information | ok | "
                              "Please first select picture album."});
-        QCOMPARE(int{t->state.gSelectedCategoryId}, 0);
-        QCOMPARE(t->state.gSelectedCategoryName, std::string());
+        const auto chosen = dialog.chosenAlbum();
+        QVERIFY(chosen.has_value()); // Cancel answers "no album"
+        QCOMPARE(int{chosen->id}, 0);
+        QCOMPARE(chosen->name, std::string());
     }
 
     void afterAContextMenuDeleteTheFirstRemainingAlbumIsReturned() {
@@ -110,11 +114,13 @@ private slots:
         ui::SelectAlbumDialog dialog(t->state, t->messages);
         run(dialog, [&] {
             select(dialog, "Holiday");
-            control<QMenu>(dialog, "mnuFile")->actions().front()->trigger();
+            control<QMenu>(dialog, "albumMenu")->actions().front()->trigger();
             QTest::keyClick(albumList(dialog), Qt::Key_Return);
         });
-        QCOMPARE(int{t->state.gSelectedCategoryId}, 1);
-        QCOMPARE(t->state.gSelectedCategoryName, std::string("Cats"));
+        const auto chosen = dialog.chosenAlbum();
+        QVERIFY(chosen.has_value());
+        QCOMPARE(int{chosen->id}, 1);
+        QCOMPARE(chosen->name, std::string("Cats"));
     }
 };
 

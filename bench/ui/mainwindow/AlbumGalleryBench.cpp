@@ -21,6 +21,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace brisklet;
@@ -32,14 +33,13 @@ constexpr int kRuns = 15;
 
 class FixedChoice final : public AlbumChooser {
 public:
-    explicit FixedChoice(albumdb::Category album) : m_album(std::move(album)) {}
-    void chooseAlbum(AppState& state, MessageService&, QWidget*) override {
-        state.gSelectedCategoryId = m_album.id;
-        state.gSelectedCategoryName = m_album.name;
+    explicit FixedChoice(albumdb::Album album) : m_album(std::move(album)) {}
+    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
+        return m_album;
     }
 
 private:
-    albumdb::Category m_album;
+    albumdb::Album m_album;
 };
 
 class NoMessages final : public MessageService {
@@ -84,16 +84,16 @@ int main(int argc, char** argv) {
         return 1;
     AppState state;
     state.programFolder = folder.path().toStdString();
-    state.gConnection.emplace(std::move(*albumdb::Database::open(database)));
-    const albumdb::AlbumStore store(*state.gConnection);
-    const auto created = store.createCategory("Thousand", albumdb::AlbumKind::Picture);
+    state.database.emplace(std::move(*albumdb::Database::open(database)));
+    const albumdb::AlbumStore store(*state.database);
+    const auto created = store.createAlbum("Thousand", albumdb::AlbumKind::Picture);
     std::vector<std::string> addresses;
     for (int i = 0; i < kEntries; ++i) {
         addresses.push_back("http://127.0.0.1:9/pictures/picture-" + std::to_string(i) + ".jpg");
-        (void)store.savePage({"entry " + std::to_string(i), addresses.back(), "", created->id});
+        (void)store.saveEntry({"entry " + std::to_string(i), addresses.back(), "", created->id});
     }
     site::BuiltInSite site;
-    state.gWebSiteUrl = builtInSiteUrl(*site.start(0)).toStdString();
+    state.webSiteUrl = builtInSiteUrl(*site.start(0)).toStdString();
 
     const QString gallery = QStringLiteral("/Quillfen/ImagesPage.php");
     NoMessages messages;
@@ -102,12 +102,12 @@ int main(int argc, char** argv) {
     window.setRequestPause(std::chrono::milliseconds(0));
     window.show();
     window.previewPane().waitUntilLoaded();
-    auto* option = window.findChild<QRadioButton*>(QStringLiteral("optLinkImages"));
+    auto* option = window.findChild<QRadioButton*>(QStringLiteral("albumOption"));
 
     QWebEngineView bare;
     bare.resize(window.previewPane().size());
     bare.show();
-    QWebEngineHttpRequest post(QUrl(QString::fromStdString(state.gWebSiteUrl) +
+    QWebEngineHttpRequest post(QUrl(QString::fromStdString(state.webSiteUrl) +
                                     QStringLiteral("/ImagesPage.php?title=Thousand")),
                                QWebEngineHttpRequest::Post);
     post.setHeader("Content-Type", "application/x-www-form-urlencoded");

@@ -45,7 +45,7 @@ void BrowserPane::writePage(const std::string& html, Showing showing) {
     releaseWrittenPage();
     showHeldBackPage();
     auto& scheme = GeneratedPageScheme::on(*page()->profile(), m_programFolder);
-    m_writtenPage = scheme.addPage(QByteArray::fromStdString(html));
+    m_writtenPage = scheme.addEntry(QByteArray::fromStdString(html));
     if (showing == Showing::WhenTextLoaded)
         holdBackUntilLoaded(m_writtenPage);
     setBusy(true);

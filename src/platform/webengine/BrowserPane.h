@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
-#include "startup/DocumentSnapshot.h"
+#include "pages/DocumentSnapshot.h"
 
 #include <QUrl>
 #include <QWebEngineView>

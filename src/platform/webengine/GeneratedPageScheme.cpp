@@ -45,7 +45,7 @@ GeneratedPageScheme::GeneratedPageScheme(const QString& programFolder, QObject* 
     : QWebEngineUrlSchemeHandler(parent),
       m_programFolder(QFileInfo(programFolder).canonicalFilePath()) {}
 
-QUrl GeneratedPageScheme::addPage(QByteArray html) {
+QUrl GeneratedPageScheme::addEntry(QByteArray html) {
     QMutexLocker lock(&m_mutex);
     const QString path = kPagePrefix + QString::number(++m_lastPage);
     m_pages.insert(path, std::move(html));

@@ -27,7 +27,7 @@ public:
     static GeneratedPageScheme& on(QWebEngineProfile& profile, const QString& programFolder);
 
     // The address that serves `html` byte for byte until it is removed.
-    QUrl addPage(QByteArray html);
+    QUrl addEntry(QByteArray html);
     void removePage(const QUrl& url);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;

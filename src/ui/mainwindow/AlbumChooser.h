@@ -1,5 +1,9 @@
 #pragma once
 
+#include "albumdb/AlbumStore.h"
+
+#include <optional>
+
 class QWidget;
 
 namespace brisklet {
@@ -7,13 +11,13 @@ namespace brisklet {
 struct AppState;
 class MessageService;
 
-// Lets the user choose a picture album, modally. The choice is left in gSelectedCategoryId
-// and gSelectedCategoryName as the select dialog leaves them (0 and empty after Cancel,
-// unchanged when it was closed by its close box).
+// Lets the user choose a picture album, modally. Answers the album chosen, the empty album
+// after Cancel, and nothing when the chooser was closed without an answer (its close box).
 class AlbumChooser {
 public:
     virtual ~AlbumChooser() = default;
-    virtual void chooseAlbum(AppState& state, MessageService& messages, QWidget* parent) = 0;
+    virtual std::optional<albumdb::Album> chooseAlbum(AppState& state, MessageService& messages,
+                                                      QWidget* parent) = 0;
 };
 
 } // namespace brisklet

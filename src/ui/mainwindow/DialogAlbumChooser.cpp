@@ -4,9 +4,11 @@
 
 namespace brisklet::ui {
 
-void DialogAlbumChooser::chooseAlbum(AppState& state, MessageService& messages, QWidget* parent) {
+std::optional<albumdb::Album>
+DialogAlbumChooser::chooseAlbum(AppState& state, MessageService& messages, QWidget* parent) {
     SelectAlbumDialog dialog(state, messages, parent);
     dialog.exec();
+    return dialog.chosenAlbum();
 }
 
 } // namespace brisklet::ui

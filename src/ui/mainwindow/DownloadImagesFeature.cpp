@@ -1,9 +1,9 @@
 #include "DownloadImagesFeature.h"
 
+#include "DownloadImagesCommand.h"
 #include "MainWindow.h"
 #include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
-#include "ui/DownloadImagesCommand.h"
 
 namespace brisklet::ui {
 namespace {

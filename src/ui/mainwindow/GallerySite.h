@@ -9,8 +9,8 @@ namespace site {
 class BuiltInSite;
 }
 
-// Starts the built-in site when gWebSiteUrl is its address. When the configured port is
-// taken, a free one is used and gWebSiteUrl and the settings follow it.
+// Starts the built-in site when webSiteUrl is its address. When the configured port is
+// taken, a free one is used and webSiteUrl and the settings follow it.
 Status startGallerySite(AppState& state, UserSettings& settings, site::BuiltInSite& site);
 
 } // namespace brisklet

@@ -3,12 +3,13 @@
 #include "AlbumChooser.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
+#include "pages/PageName.h"
 #include "platform/webengine/BrowserPane.h"
 #include "requests/RequestPage.h"
 #include "startup/AppState.h"
-#include "startup/PageName.h"
+#include "ui/AboutDialog.h"
 #include "ui/Twips.h"
-#include "ui/frmAbout.h"
+#include "ui/WebAddress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -85,11 +85,6 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const char* text, 
     return button;
 }
 
-bool isWebAddress(const QUrl& url) {
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-
 } // namespace
 
 MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
@@ -105,7 +100,7 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
               QLineEdit::Normal, QString(), &ok);
           return ok ? std::optional<QString>(address) : std::nullopt;
       }) {
-    setObjectName(QStringLiteral("frmPreviewImages"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/icon.png")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -122,12 +117,12 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
     connectHandlers();
     m_requestWrite.setSingleShot(true);
     connect(&m_requestWrite, &QTimer::timeout, this,
-            [this] { m_wbPreviewImages->writePage(m_state.gGeneratedHtml); });
-    // Key preview: Esc reaches the window whichever control has the focus, the page included.
+            [this] { m_previewPane->writePage(m_state.generatedPage); });
+    // Esc closes the window whichever control has the focus, the page included.
     qApp->installEventFilter(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Form_Load();
+    showOpeningPages();
 }
 
 MainWindow::~MainWindow() {
@@ -138,62 +133,57 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls() {
     const QString folder = QString::fromStdString(m_state.programFolder.string());
     // The maker's label first, so that the preview pane covers it.
-    auto* maker =
-        caption(this, "Label1", "Tessaly Software Developers", twipsRect(1680, 3480, 5295, 855));
+    auto* maker = caption(this, "makerLabel", "Tessaly Software Developers",
+                          twipsRect(1680, 3480, 5295, 855));
     maker->setFont(makerFont());
     maker->setStyleSheet(QStringLiteral("color: black"));
 
-    m_optWinner = option(this, "optWinner", twipsRect(2895, 0, 195, 195));
-    caption(this, "Label4", "Winner", twipsRect(3135, 0, 615, 195));
-    m_optImages = option(this, "optImages", twipsRect(3855, 0, 195, 195));
-    caption(this, "lblPageImage", "Images Slide Show", twipsRect(4095, 0, 1620, 195));
-    m_optLinkImages = option(this, "optLinkImages", twipsRect(5775, 0, 190, 195));
-    caption(this, "lbllinkImages", "Images Album", twipsRect(6000, 0, 1185, 195));
-    m_optWinner->setChecked(true);
+    m_startPageOption = option(this, "startPageOption", twipsRect(2895, 0, 195, 195));
+    caption(this, "startPageCaption", "Winner", twipsRect(3135, 0, 615, 195));
+    m_slideShowOption = option(this, "slideShowOption", twipsRect(3855, 0, 195, 195));
+    caption(this, "slideShowCaption", "Images Slide Show", twipsRect(4095, 0, 1620, 195));
+    m_albumOption = option(this, "albumOption", twipsRect(5775, 0, 190, 195));
+    caption(this, "albumCaption", "Images Album", twipsRect(6000, 0, 1185, 195));
+    m_startPageOption->setChecked(true);
 
-    // Below the row of the page list, which this window shows.
-    m_wbPreviewImages = named(new webengine::BrowserPane(folder, this), "wbPreviewImages",
-                              twipsRect(80, 720, 10250, 8930));
-    // The two hidden panes stay out of sight and start no page until a feature loads one.
-    m_wbCreateImagee = named(new webengine::BrowserPane(folder, this), "wbCreateImagee",
+    // Below the row of the page list.
+    m_previewPane = named(new webengine::BrowserPane(folder, this), "previewPane",
+                          twipsRect(80, 720, 10250, 8930));
+    // Out of sight; it starts no page until a feature loads one.
+    m_pageLoaderPane = named(new webengine::BrowserPane(folder, this), "pageLoaderPane",
                              twipsRect(3000, -3000, 4455, 2295));
-    m_wbAdvertisement = named(new webengine::BrowserPane(folder, this), "wbAdvertisement",
-                              twipsRect(0, -3000, 4455, 2295));
-    m_wbCreateImagee->hide();
-    m_wbAdvertisement->hide();
+    m_pageLoaderPane->hide();
 
-    m_cmdTutorial =
-        pictureButton(this, "cmdTutorial", "Tutorial", "tutorial.png",
+    m_tutorialButton =
+        pictureButton(this, "tutorialButton", "Tutorial", "tutorial.png",
                       "You can see its online tutorial here", twipsRect(3720, 9720, 1575, 585));
-    m_cmdDownloadImages =
-        pictureButton(this, "cmdDownloadImages", "Download Images", "download.png",
+    m_downloadButton =
+        pictureButton(this, "downloadButton", "Download Images", "download.png",
                       "Download selected Web Page Images.", twipsRect(5400, 9720, 1575, 585));
-    m_cmdImagSlideShow = pictureButton(
-        this, "cmdImagSlideShow", "Create Slide Show", "slideshow.png",
+    m_slideShowButton = pictureButton(
+        this, "slideShowButton", "Create Slide Show", "slideshow.png",
         "Right Click any image in web page and add in image list then You can enjoy with slide "
         "show",
         twipsRect(7080, 9720, 1575, 585));
-    m_cmdClose = pictureButton(this, "cmdClose", "Close", "close.png", nullptr,
-                               twipsRect(8760, 9720, 1575, 585));
-    // The about box has no place among the original controls: a small button at the end of
-    // the option row, and F1.
-    m_cmdAbout = named(new QToolButton(this), "cmdAbout", twipsRect(9360, 15, 975, 270));
-    m_cmdAbout->setText(tr("About"));
-    m_cmdAbout->setToolTip(tr("About Brisklet (F1)"));
-    m_cmdAbout->setFont(captionFont());
+    m_closeButton = pictureButton(this, "closeButton", "Close", "close.png", nullptr,
+                                  twipsRect(8760, 9720, 1575, 585));
+    // The picture buttons fill the bottom row, so the about box gets a small button at the
+    // end of the option row, and F1.
+    m_aboutButton = named(new QToolButton(this), "aboutButton", twipsRect(9360, 15, 975, 270));
+    m_aboutButton->setText(tr("About"));
+    m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
+    m_aboutButton->setFont(captionFont());
     setPageButtonsEnabled(false);
 
-    m_txtHtmlCode = named(new QPlainTextEdit(this), "txtHtmlCode", twipsRect(0, -8000, 7575, 6015));
-    m_txtHtmlCode->hide();
     createPageAlbumControls();
 }
 
 // The pages open in the user's browser, with the albums and video galleries of any of them
 // and the album of an address, in a row above the preview pane.
 void MainWindow::createPageAlbumControls() {
-    caption(this, "Label2", "Web Page", twipsRect(90, 360, 1110, 240));
-    m_cmbWebPage = named(new QComboBox(this), "cmbWebPage", twipsRect(1200, 300, 4650, 360));
-    m_cmbWebPage->setToolTip(
+    caption(this, "pageListCaption", "Web Page", twipsRect(90, 360, 1110, 240));
+    m_pageList = named(new QComboBox(this), "pageList", twipsRect(1200, 300, 4650, 360));
+    m_pageList->setToolTip(
         QStringLiteral("Pick a page open in your browser to see an album of its pictures"));
     const auto button = [this](const char* name, const char* text, const char* toolTip,
                                const QRect& geometry) {
@@ -201,63 +191,60 @@ void MainWindow::createPageAlbumControls() {
         pushButton->setToolTip(QString::fromUtf8(toolTip));
         return pushButton;
     };
-    m_cmdRefreshPages =
-        button("cmdRefreshPages", "Refresh", "List the pages open in your browser again",
+    m_refreshButton =
+        button("refreshButton", "Refresh", "List the pages open in your browser again",
                twipsRect(5940, 300, 900, 360));
-    m_cmdVideoGallery = button("cmdVideoGallery", "Video Gallery",
-                               "Show the YouTube videos of the page picked in the list",
-                               twipsRect(6915, 300, 1395, 360));
-    m_cmdAddressAlbum = button("cmdAddressAlbum", "Album of Address...",
-                               "Load any page by its address and show an album of its pictures",
-                               twipsRect(8400, 300, 1935, 360));
+    m_videoGalleryButton = button("videoGalleryButton", "Video Gallery",
+                                  "Show the YouTube videos of the page picked in the list",
+                                  twipsRect(6915, 300, 1395, 360));
+    m_addressAlbumButton = button("addressAlbumButton", "Album of Address...",
+                                  "Load any page by its address and show an album of its pictures",
+                                  twipsRect(8400, 300, 1935, 360));
 }
 
 void MainWindow::connectHandlers() {
-    connect(m_optWinner, &QRadioButton::clicked, this, &MainWindow::optWinner_Click);
-    connect(m_optImages, &QRadioButton::clicked, this, &MainWindow::optImages_Click);
-    connect(m_optLinkImages, &QRadioButton::clicked, this, &MainWindow::optLinkImages_Click);
-    connect(m_cmdImagSlideShow, &QAbstractButton::clicked, this,
-            &MainWindow::cmdImagSlideShow_Click);
-    connect(m_cmdDownloadImages, &QAbstractButton::clicked, this,
-            &MainWindow::cmdDownloadImages_Click);
-    connect(m_cmdTutorial, &QAbstractButton::clicked, this, &MainWindow::cmdTutorial_Click);
-    connect(m_cmdClose, &QAbstractButton::clicked, this, &QWidget::close);
-    connect(m_cmdAbout, &QAbstractButton::clicked, this, &MainWindow::cmdAbout_Click);
+    connect(m_startPageOption, &QRadioButton::clicked, this, &MainWindow::showStartPage);
+    connect(m_slideShowOption, &QRadioButton::clicked, this, &MainWindow::showSlideShow);
+    connect(m_albumOption, &QRadioButton::clicked, this, &MainWindow::showAlbumGallery);
+    connect(m_slideShowButton, &QAbstractButton::clicked, this,
+            &MainWindow::showSlideShowOfShownPage);
+    connect(m_downloadButton, &QAbstractButton::clicked, this, &MainWindow::downloadShownPictures);
+    connect(m_tutorialButton, &QAbstractButton::clicked, this, &MainWindow::openTutorial);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(m_aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            &MainWindow::cmdAbout_Click);
-    connect(m_cmbWebPage, &QComboBox::activated, this, &MainWindow::cmbWebPage_Click);
-    connect(m_cmdRefreshPages, &QAbstractButton::clicked, this, &MainWindow::cmdRefreshPages_Click);
-    connect(m_cmdVideoGallery, &QAbstractButton::clicked, this, &MainWindow::cmdVideoGallery_Click);
-    connect(m_cmdAddressAlbum, &QAbstractButton::clicked, this, &MainWindow::cmdAddressAlbum_Click);
-    connect(m_wbPreviewImages, &webengine::BrowserPane::loadingChanged, this,
-            &MainWindow::showLoading);
+            &MainWindow::showAbout);
+    connect(m_pageList, &QComboBox::activated, this, &MainWindow::showPickedPageAlbum);
+    connect(m_refreshButton, &QAbstractButton::clicked, this, &MainWindow::refreshPageList);
+    connect(m_videoGalleryButton, &QAbstractButton::clicked, this, &MainWindow::showVideoGallery);
+    connect(m_addressAlbumButton, &QAbstractButton::clicked, this, &MainWindow::showAddressAlbum);
+    connect(m_previewPane, &webengine::BrowserPane::loadingChanged, this, &MainWindow::showLoading);
 }
 
-void MainWindow::Form_Load() {
-    guarded([this] { return navigateTo(*m_wbPreviewImages, winnerPageUrl()); });
+void MainWindow::showOpeningPages() {
+    guarded([this] { return navigateTo(*m_previewPane, startPageUrl()); });
     loadPageAlbums();
 }
 
-// At opening: the album of gPageUrl in the linked-page mode; the page list; and in the page
+// At opening: the album of pageUrl in the linked-page mode; the page list; and in the page
 // view, the page found picked at once with its album shown.
 void MainWindow::loadPageAlbums() {
-    if (m_state.gPreviewMode == kLinkImagePreview && m_features.showLinkedPageAlbum)
+    if (m_state.previewMode == kLinkImagePreview && m_features.showLinkedPageAlbum)
         guarded([this] { return m_features.showLinkedPageAlbum(*this); });
     if (!m_features.fillPageList)
         return;
     guarded([this] { return m_features.fillPageList(*this, false); });
-    if (!m_state.gBrowserWindow)
+    if (!m_state.browserPage)
         return;
-    m_cmbWebPage->setCurrentText(
-        QString::fromStdString(PageNameFromUrl(m_state.gBrowserWindow->url)));
-    cmbWebPage_Click();
+    m_pageList->setCurrentText(QString::fromStdString(pageNameFromUrl(m_state.browserPage->url)));
+    showPickedPageAlbum();
 }
 
-void MainWindow::cmbWebPage_Click() {
+void MainWindow::showPickedPageAlbum() {
     guarded([this] { return runFeature(m_features.showPageAlbum, "Page albums"); });
 }
 
-void MainWindow::cmdRefreshPages_Click() {
+void MainWindow::refreshPageList() {
     guarded([this]() -> Status {
         if (!m_features.fillPageList)
             return runFeature({}, "Page lists");
@@ -265,23 +252,23 @@ void MainWindow::cmdRefreshPages_Click() {
     });
 }
 
-void MainWindow::cmdVideoGallery_Click() {
+void MainWindow::showVideoGallery() {
     guarded([this] { return runFeature(m_features.showVideoGallery, "Video galleries"); });
 }
 
-void MainWindow::cmdAddressAlbum_Click() {
+void MainWindow::showAddressAlbum() {
     guarded([this]() -> Status {
         const std::optional<QString> address = m_askAddress(this);
         if (!address || address->trimmed().isEmpty())
             return success();
-        m_state.gPageUrl = address->trimmed().toStdString();
-        m_state.gPreviewMode = kLinkImagePreview;
+        m_state.pageUrl = address->trimmed().toStdString();
+        m_state.previewMode = kLinkImagePreview;
         return runFeature(m_features.showLinkedPageAlbum, "Page albums");
     });
 }
 
 QUrl MainWindow::siteRootPage(const QString& path) const {
-    const QUrl site(QString::fromStdString(m_state.gWebSiteUrl));
+    const QUrl site(QString::fromStdString(m_state.webSiteUrl));
     QUrl page;
     page.setScheme(site.scheme());
     page.setHost(site.host());
@@ -290,7 +277,7 @@ QUrl MainWindow::siteRootPage(const QString& path) const {
     return page;
 }
 
-QUrl MainWindow::winnerPageUrl() const {
+QUrl MainWindow::startPageUrl() const {
     return siteRootPage(QStringLiteral("/Quillfen Winner Small.html"));
 }
 
@@ -305,67 +292,68 @@ Status MainWindow::navigateTo(webengine::BrowserPane& pane, const QUrl& url) {
     return success();
 }
 
-void MainWindow::optWinner_Click() {
+void MainWindow::showStartPage() {
     guarded([this]() -> Status {
         m_requestWrite.stop();
         setPageButtonsEnabled(false);
-        m_state.gSlideShowRequested = false;
-        return navigateTo(*m_wbPreviewImages, winnerPageUrl());
+        m_state.slideShowOfShownPage = false;
+        return navigateTo(*m_previewPane, startPageUrl());
     });
 }
 
-void MainWindow::optImages_Click() {
+void MainWindow::showSlideShow() {
     guarded([this]() -> Status {
         m_requestWrite.stop();
         // The page buttons go off whatever the outcome: the pane no longer shows a gallery.
-        auto shown = runFeature(m_features.createSlideShow, "Slide shows");
+        auto shown = runFeature(m_features.writeSlideShow, "Slide shows");
         setPageButtonsEnabled(false);
         return shown;
     });
 }
 
-void MainWindow::optLinkImages_Click() {
+void MainWindow::showAlbumGallery() {
     guarded([this]() -> Status {
         m_requestWrite.stop();
-        m_albums.chooseAlbum(m_state, m_messages, this);
-        if (auto requested = CreateAlbumGalleryRequest(m_state.gSelectedCategoryId,
-                                                       m_state.gSelectedCategoryName);
-            !requested)
+        // No answer (the close box) keeps the album of the last time; Cancel answers the
+        // empty album, whose empty gallery is requested all the same.
+        if (auto chosen = m_albums.chooseAlbum(m_state, m_messages, this))
+            m_galleryAlbum = std::move(*chosen);
+        if (auto requested = requestAlbumGallery(m_galleryAlbum); !requested)
             return requested;
         setPageButtonsEnabled(true);
         return success();
     });
 }
 
-Status MainWindow::CreateAlbumGalleryRequest(std::int16_t albumId, const std::string& albumName) {
-    if (!m_state.gConnection)
+Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
+    if (!m_state.database)
         return Error{0, "The album database is not open."};
-    auto addresses = albumdb::AlbumStore(*m_state.gConnection).albumUrls(albumId);
+    auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(album.id);
     if (!addresses)
         return addresses.error();
-    m_state.gGeneratedHtml =
-        requests::writeRequestPage(requests::albumGalleryRequest(*addresses, albumName),
-                                   m_state.gWebSiteUrl, m_state.programFolder.string());
+    m_state.generatedPage =
+        requests::writeRequestPage(requests::albumGalleryRequest(*addresses, album.name),
+                                   m_state.webSiteUrl, m_state.programFolder.string());
     // The pause before the write; the window keeps answering meanwhile.
     m_requestWrite.start(m_requestPause);
     return success();
 }
 
-void MainWindow::cmdImagSlideShow_Click() {
-    m_state.gSlideShowRequested = true;
-    m_optImages->setChecked(true);
-    optImages_Click();
+void MainWindow::showSlideShowOfShownPage() {
+    m_state.slideShowOfShownPage = true;
+    m_slideShowOption->setChecked(true);
+    showSlideShow();
 }
 
-void MainWindow::cmdDownloadImages_Click() {
+void MainWindow::downloadShownPictures() {
     guarded([this] { return runFeature(m_features.downloadImages, "Downloads"); });
 }
 
-void MainWindow::cmdAbout_Click() {
+void MainWindow::showAbout() {
     showAboutBox(m_messages, this);
 }
 
-void MainWindow::cmdTutorial_Click() {
+void MainWindow::openTutorial() {
     guarded([this]() -> Status {
         const QUrl url = tutorialUrl();
         if (!isWebAddress(url) || !m_openUrl(url))
@@ -382,8 +370,8 @@ Status MainWindow::runFeature(const std::function<Status(MainWindow&)>& feature,
 }
 
 void MainWindow::setPageButtonsEnabled(bool enabled) {
-    m_cmdDownloadImages->setEnabled(enabled);
-    m_cmdImagSlideShow->setEnabled(enabled);
+    m_downloadButton->setEnabled(enabled);
+    m_slideShowButton->setEnabled(enabled);
 }
 
 void MainWindow::showLoading(bool loading) {

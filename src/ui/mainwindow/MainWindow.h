@@ -1,20 +1,19 @@
 #pragma once
 
 #include "MainWindowFeatures.h"
+#include "albumdb/AlbumStore.h"
 #include "common/Result.h"
 
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 class QAbstractButton;
 class QComboBox;
-class QPlainTextEdit;
 class QRadioButton;
 
 namespace brisklet {
@@ -35,7 +34,7 @@ class MainWindow final : public QWidget {
 public:
     static constexpr const char* kCaption = "Orvetta";
     static constexpr std::chrono::milliseconds kRequestPause{1500};
-    // The preview mode in which the window shows the album of gPageUrl, loaded by itself.
+    // The preview mode in which the window shows the album of pageUrl, loaded by itself.
     static constexpr const char* kLinkImagePreview = "LinkImagePreview";
 
     MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
@@ -45,18 +44,20 @@ public:
     // What the features work with.
     AppState& state() { return m_state; }
     MessageService& messages() { return m_messages; }
-    webengine::BrowserPane& previewPane() { return *m_wbPreviewImages; }
-    webengine::BrowserPane& createImagePane() { return *m_wbCreateImagee; }
-    webengine::BrowserPane& advertisementPane() { return *m_wbAdvertisement; }
-    QPlainTextEdit& htmlCodeStore() { return *m_txtHtmlCode; }
-    QComboBox& webPageList() { return *m_cmbWebPage; }
+    webengine::BrowserPane& previewPane() { return *m_previewPane; }
+    // Hidden: loads a page whose pictures the preview pane is to show.
+    webengine::BrowserPane& pageLoaderPane() { return *m_pageLoaderPane; }
+    QComboBox& pageList() { return *m_pageList; }
 
-    QUrl winnerPageUrl() const;
+    QUrl startPageUrl() const;
     QUrl tutorialUrl() const;
 
-    // Reads the album's addresses, keeps the request page in gGeneratedHtml and writes it into
+    // The album whose gallery "Images Album" shows; the empty album until one is chosen.
+    const albumdb::Album& galleryAlbum() const { return m_galleryAlbum; }
+
+    // Reads the album's addresses, keeps the request page in generatedPage and writes it into
     // the preview pane after the pause.
-    Status CreateAlbumGalleryRequest(std::int16_t albumId, const std::string& albumName);
+    Status requestAlbumGallery(const albumdb::Album& album);
 
     // Seams for tests and benchmarks.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
@@ -74,20 +75,20 @@ protected:
 
 private:
     void createControls();
-    void connectHandlers();
-    void Form_Load();
-    void optWinner_Click();
-    void optImages_Click();
-    void optLinkImages_Click();
-    void cmdImagSlideShow_Click();
-    void cmdDownloadImages_Click();
-    void cmdTutorial_Click();
-    void cmdAbout_Click();
-    void cmbWebPage_Click();
-    void cmdRefreshPages_Click();
-    void cmdVideoGallery_Click();
-    void cmdAddressAlbum_Click();
     void createPageAlbumControls();
+    void connectHandlers();
+    void showOpeningPages();
+    void showStartPage();
+    void showSlideShow();
+    void showAlbumGallery();
+    void showSlideShowOfShownPage();
+    void downloadShownPictures();
+    void openTutorial();
+    void showAbout();
+    void showPickedPageAlbum();
+    void refreshPageList();
+    void showVideoGallery();
+    void showAddressAlbum();
     void loadPageAlbums();
     void setPageButtonsEnabled(bool enabled);
     void showLoading(bool loading);
@@ -101,23 +102,22 @@ private:
     MessageService& m_messages;
     AlbumChooser& m_albums;
     MainWindowFeatures m_features;
+    albumdb::Album m_galleryAlbum;
 
-    QRadioButton* m_optWinner = nullptr;
-    QRadioButton* m_optImages = nullptr;
-    QRadioButton* m_optLinkImages = nullptr;
-    webengine::BrowserPane* m_wbPreviewImages = nullptr;
-    webengine::BrowserPane* m_wbCreateImagee = nullptr;
-    webengine::BrowserPane* m_wbAdvertisement = nullptr;
-    QAbstractButton* m_cmdTutorial = nullptr;
-    QAbstractButton* m_cmdDownloadImages = nullptr;
-    QAbstractButton* m_cmdImagSlideShow = nullptr;
-    QAbstractButton* m_cmdClose = nullptr;
-    QAbstractButton* m_cmdAbout = nullptr;
-    QPlainTextEdit* m_txtHtmlCode = nullptr;
-    QComboBox* m_cmbWebPage = nullptr;
-    QAbstractButton* m_cmdRefreshPages = nullptr;
-    QAbstractButton* m_cmdVideoGallery = nullptr;
-    QAbstractButton* m_cmdAddressAlbum = nullptr;
+    QRadioButton* m_startPageOption = nullptr;
+    QRadioButton* m_slideShowOption = nullptr;
+    QRadioButton* m_albumOption = nullptr;
+    webengine::BrowserPane* m_previewPane = nullptr;
+    webengine::BrowserPane* m_pageLoaderPane = nullptr;
+    QAbstractButton* m_tutorialButton = nullptr;
+    QAbstractButton* m_downloadButton = nullptr;
+    QAbstractButton* m_slideShowButton = nullptr;
+    QAbstractButton* m_closeButton = nullptr;
+    QAbstractButton* m_aboutButton = nullptr;
+    QComboBox* m_pageList = nullptr;
+    QAbstractButton* m_refreshButton = nullptr;
+    QAbstractButton* m_videoGalleryButton = nullptr;
+    QAbstractButton* m_addressAlbumButton = nullptr;
 
     QTimer m_requestWrite;
     std::chrono::milliseconds m_requestPause = kRequestPause;

@@ -1,15 +1,14 @@
 #include "MainWindowFeatures.h"
 
-#include "CreateSlideShow.h"
 #include "DownloadImagesFeature.h"
 #include "PageAlbumFeatures.h"
+#include "SlideShowFeature.h"
 
 namespace brisklet::ui {
 
-// Each feature adds its entry here as it lands.
 MainWindowFeatures builtInFeatures() {
     MainWindowFeatures features;
-    features.createSlideShow = CreateSlideShow;
+    features.writeSlideShow = writeSlideShow;
     features.downloadImages = downloadImages;
     features.fillPageList = fillPageList;
     features.showPageAlbum = showPageAlbum;

@@ -12,8 +12,8 @@ class MainWindow;
 // tells the user the command is not available in this build.
 struct MainWindowFeatures {
     // Writes the slide show into the preview pane: the collected image list, or the pictures
-    // of the page shown while gSlideShowRequested is true.
-    std::function<Status(MainWindow&)> createSlideShow;
+    // of the page shown while slideShowOfShownPage is true.
+    std::function<Status(MainWindow&)> writeSlideShow;
     // Saves the pictures of the page shown in the preview pane into a folder the user picks.
     std::function<Status(MainWindow&)> downloadImages;
     // Fills the page list with the pages open in the user's browser; the flag asks for a
@@ -23,7 +23,8 @@ struct MainWindowFeatures {
     std::function<Status(MainWindow&)> showPageAlbum;
     // Shows the video gallery of the page picked last.
     std::function<Status(MainWindow&)> showVideoGallery;
-    // Shows the album of gPageUrl loaded in the hidden pane (preview mode "LinkImagePreview").
+    // Shows the album of pageUrl loaded in the page loader pane (preview mode
+    // "LinkImagePreview").
     std::function<Status(MainWindow&)> showLinkedPageAlbum;
 };
 

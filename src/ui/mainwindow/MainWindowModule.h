@@ -1,7 +1,5 @@
 #pragma once
 
-#include "startup/Desktop.h"
-
 namespace brisklet {
 
 struct AppState;
@@ -12,7 +10,6 @@ class MessageService;
 inline constexpr const char* kMainWindowModuleFile = "brisklet-mainwindow.so";
 inline constexpr const char* kMainWindowModuleEntry = "brisklet_main_window";
 // Runs the main window until it closes; answers the exit status of the run.
-using MainWindowModuleEntry = int (*)(AppState& state, MessageService& messages,
-                                      WindowModality modality);
+using MainWindowModuleEntry = int (*)(AppState& state, MessageService& messages);
 
 } // namespace brisklet

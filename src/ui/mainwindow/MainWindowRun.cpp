@@ -3,13 +3,13 @@
 #include "GallerySite.h"
 #include "MainWindow.h"
 #include "PageAlbumFeatures.h"
+#include "common/Application.h"
 #include "common/Messages.h"
 #include "common/Text.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
-#include "startup/Main.h"
 
 #include <QEventLoop>
 
@@ -24,8 +24,8 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
             {started.error().description, std::string(kApplicationTitle), MessageIcon::Critical});
 
     // Page view: the browser page named on the command line, found before the window opens.
-    if (!trimBlanks(state.gPageUrl).empty() && state.gPreviewMode != MainWindow::kLinkImagePreview)
-        findPageViewWindow(state, messages);
+    if (!trimBlanks(state.pageUrl).empty() && state.previewMode != MainWindow::kLinkImagePreview)
+        findBrowserPage(state, messages);
 
     MainWindow window(state, messages, albums, std::move(features));
     QEventLoop run;

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "album/ImagePreview.h"
 #include "common/Messages.h"
+#include "pages/BrowserPageLookup.h"
 #include "platform/LinkedPageAddress.h"
 #include "platform/PictureFileSizes.h"
 #include "platform/RemoteBrowserPages.h"
@@ -10,8 +11,6 @@
 #include "platform/webengine/BrowserPane.h"
 #include "requests/VideoGalleryRequest.h"
 #include "startup/AppState.h"
-#include "startup/BrowserWindowLookup.h"
-#include "startup/Main.h"
 
 #include <QComboBox>
 
@@ -25,29 +24,27 @@ RemoteBrowserPages userBrowser() {
     return RemoteBrowserPages(QUrl(UserSettings().remoteDebuggingEndpoint()));
 }
 
-void tell(MessageService& messages, const std::string& text) {
-    messages.show({text, std::string(kApplicationTitle), MessageIcon::Exclamation});
-}
-
 // These commands show their own messages, titled as the application; the window has nothing
 // more to report.
 Status reported(MessageService& messages, const std::string& text) {
-    tell(messages, text);
+    messages.show(applicationWarning(text));
     return success();
 }
 
-void showGenerated(MainWindow& window) {
-    window.previewPane().writePage(window.state().gGeneratedHtml);
+void showGenerated(MainWindow& window, std::string page) {
+    window.state().generatedPage = std::move(page);
+    window.previewPane().writePage(window.state().generatedPage);
 }
 
 // An album can hold thousands of thumbnails.
-void showAlbum(MainWindow& window) {
-    window.previewPane().writePage(window.state().gGeneratedHtml,
+void showAlbum(MainWindow& window, std::string page) {
+    window.state().generatedPage = std::move(page);
+    window.previewPane().writePage(window.state().generatedPage,
                                    webengine::BrowserPane::Showing::WhenTextLoaded);
 }
 
-// The hidden pane's document once it has loaded, or why there is none.
-Result<DocumentSnapshot> loadInHiddenPane(webengine::BrowserPane& pane, const QUrl& address) {
+// The page loader's document once it has loaded, or why there is none.
+Result<DocumentSnapshot> loadInPageLoader(webengine::BrowserPane& pane, const QUrl& address) {
     bool loaded = false;
     const auto connection = QObject::connect(&pane, &QWebEngineView::loadFinished, &pane,
                                              [&loaded](bool ok) { loaded = ok; });
@@ -69,12 +66,12 @@ Result<DocumentSnapshot> loadInHiddenPane(webengine::BrowserPane& pane, const QU
 
 Status fillPageList(MainWindow& window, bool reportNoBrowser) {
     auto targets = userBrowser().targets();
-    QComboBox& list = window.webPageList();
+    QComboBox& list = window.pageList();
     list.clear();
     if (!targets)
         return reportNoBrowser ? reported(window.messages(), targets.error().description)
                                : success();
-    for (const auto& name : RefreshPageList(*targets))
+    for (const auto& name : pageListNames(*targets))
         list.addItem(QString::fromStdString(name));
     return success();
 }
@@ -84,36 +81,40 @@ Status showPageAlbum(MainWindow& window) {
     auto targets = pages.targets();
     if (!targets)
         return reported(window.messages(), targets.error().description);
-    FindBrowserWindowByName(window.state(), *targets,
-                            window.webPageList().currentText().toStdString());
-    if (album::CreateImagePreview(window.state(), pages, window.messages()))
-        showAlbum(window);
+    AppState& state = window.state();
+    state.browserPage = findPageNamed(*targets, window.pageList().currentText().toStdString());
+    if (auto album = album::browserPageAlbum(state.browserPage, pages, state.programFolder,
+                                             window.messages()))
+        showAlbum(window, std::move(*album));
     return success();
 }
 
 Status showVideoGallery(MainWindow& window) {
     auto pages = userBrowser();
-    if (requests::CreateVideoGalleryRequest(window.state(), pages, window.messages()))
-        showGenerated(window);
+    const AppState& state = window.state();
+    if (auto request =
+            requests::videoGalleryRequestPage(state.browserPage, pages, state.webSiteUrl,
+                                              state.programFolder.string(), window.messages()))
+        showGenerated(window, std::move(*request));
     return success();
 }
 
 Status showLinkedPageAlbum(MainWindow& window) {
     AppState& state = window.state();
     const auto document =
-        loadInHiddenPane(window.createImagePane(), linkedPageAddress(state.gPageUrl));
-    if (album::CreateUrlImagePreview(state, document, window.messages()))
-        showAlbum(window);
+        loadInPageLoader(window.pageLoaderPane(), linkedPageAddress(state.pageUrl));
+    if (auto album = album::loadedPageAlbum(document, state.programFolder, window.messages()))
+        showAlbum(window, std::move(*album));
     return success();
 }
 
-void findPageViewWindow(AppState& state, MessageService& messages) {
+void findBrowserPage(AppState& state, MessageService& messages) {
     auto targets = userBrowser().targets();
     if (!targets) {
-        tell(messages, targets.error().description);
+        messages.show(applicationWarning(targets.error().description));
         return;
     }
-    FindBrowserWindow(state, *targets);
+    state.browserPage = findPageShowing(*targets, state.pageUrl);
 }
 
 } // namespace brisklet::ui

@@ -21,10 +21,10 @@ Status showPageAlbum(MainWindow& window);
 // The video gallery request of the page picked last, written into the preview pane.
 Status showVideoGallery(MainWindow& window);
 
-// The album of gPageUrl, loaded in the hidden pane, logged and shown in the preview pane.
+// The album of pageUrl, loaded in the page loader pane, logged and shown in the preview pane.
 Status showLinkedPageAlbum(MainWindow& window);
 
-// Page view: gBrowserWindow for gPageUrl, before the window opens.
-void findPageViewWindow(AppState& state, MessageService& messages);
+// Page view: browserPage for pageUrl, before the window opens.
+void findBrowserPage(AppState& state, MessageService& messages);
 
 } // namespace brisklet::ui

@@ -14,6 +14,7 @@
 #include "support/TempProgramFolder.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
+#include "ui/SelectAlbumDialog.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/DialogAlbumChooser.h"
 #include "ui/mainwindow/GallerySite.h"
@@ -24,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,27 +39,29 @@ using brisklet::ui::MainWindow;
 
 namespace {
 
-// Answers the album dialog as a user would: an album after "Select Picture", nothing after
-// "Cancel" (0 and an empty name), or the close box (the values stay as they were).
+// Answers the album dialog as a user would: the album after "Select Picture", the empty
+// album after "Cancel", or nothing after the close box.
 class ScriptedAlbumChooser final : public AlbumChooser {
 public:
     enum class Answer { Select, Cancel, CloseBox, Fail };
 
-    void chooseAlbum(AppState& state, MessageService&, QWidget*) override {
+    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
         ++calls;
-        if (answer == Answer::Select) {
-            state.gSelectedCategoryId = album.id;
-            state.gSelectedCategoryName = album.name;
-        } else if (answer == Answer::Cancel) {
-            state.gSelectedCategoryId = 0;
-            state.gSelectedCategoryName.clear();
-        } else if (answer == Answer::Fail) {
-            throw std::runtime_error("The album list could not be read.");
+        switch (answer) {
+        case Answer::Select:
+            return album;
+        case Answer::Cancel:
+            return albumdb::Album{};
+        case Answer::CloseBox:
+            return std::nullopt;
+        case Answer::Fail:
+            break;
         }
+        throw std::runtime_error("The album list could not be read.");
     }
 
     Answer answer = Answer::Cancel;
-    albumdb::Category album;
+    albumdb::Album album;
     int calls = 0;
 };
 
@@ -79,8 +81,8 @@ private slots:
         m_state->programFolder = m_folder->path();
         auto connection = albumdb::Database::open(m_folder->database());
         QVERIFY(connection.ok());
-        m_state->gConnection.emplace(std::move(*connection));
-        m_state->gWebSiteUrl = m_site.url();
+        m_state->database.emplace(std::move(*connection));
+        m_state->webSiteUrl = m_site.url();
         m_messages.shown.clear();
         m_chooser = ScriptedAlbumChooser();
         m_window =
@@ -97,22 +99,22 @@ private slots:
 
     void opensOnTheStartPageWithWinnerSelected() {
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Orvetta"));
-        QCOMPARE(m_window->objectName(), QStringLiteral("frmPreviewImages"));
+        QCOMPARE(m_window->objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(m_window->size(), QSize(693, 689));
         QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(control<QRadioButton>("optWinner")->isChecked());
-        QVERIFY(!control<QRadioButton>("optImages")->isChecked());
-        QVERIFY(!control<QRadioButton>("optLinkImages")->isChecked());
+        QVERIFY(control<QRadioButton>("startPageOption")->isChecked());
+        QVERIFY(!control<QRadioButton>("slideShowOption")->isChecked());
+        QVERIFY(!control<QRadioButton>("albumOption")->isChecked());
         expectPageButtonsEnabled(false);
-        QVERIFY(control<QToolButton>("cmdTutorial")->isEnabled());
-        QVERIFY(control<QToolButton>("cmdClose")->isEnabled());
+        QVERIFY(control<QToolButton>("tutorialButton")->isEnabled());
+        QVERIFY(control<QToolButton>("closeButton")->isEnabled());
         // The hourglass shows while the page loads, and only then.
         QVERIFY(pane().busy());
         QVERIFY(QApplication::overrideCursor() != nullptr);
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         QVERIFY(pane().waitUntilLoaded());
         QVERIFY(QApplication::overrideCursor() == nullptr);
-        QCOMPARE(pane().url(), m_window->winnerPageUrl());
+        QCOMPARE(pane().url(), m_window->startPageUrl());
         QCOMPARE(pane().url().path(), QStringLiteral("/Quillfen Winner Small.html"));
         QCOMPARE(evaluate(pane().page(), "document.title").toString(), QStringLiteral("Brisklet"));
         QVERIFY(m_messages.shown.empty());
@@ -127,27 +129,25 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(text) << twips
                                 << shown;
         };
-        row("optWinner", "", {2895, 0, 195, 195}, true);
-        row("Label4", "Winner", {3135, 0, 615, 195}, true);
-        row("optImages", "", {3855, 0, 195, 195}, true);
-        row("lblPageImage", "Images Slide Show", {4095, 0, 1620, 195}, true);
-        row("optLinkImages", "", {5775, 0, 190, 195}, true);
-        row("lbllinkImages", "Images Album", {6000, 0, 1185, 195}, true);
-        // The page list is shown, in a row of its own above the preview pane.
-        row("wbPreviewImages", "", {80, 720, 10250, 8930}, true);
-        row("cmdTutorial", "Tutorial", {3720, 9720, 1575, 585}, true);
-        row("cmdDownloadImages", "Download Images", {5400, 9720, 1575, 585}, true);
-        row("cmdImagSlideShow", "Create Slide Show", {7080, 9720, 1575, 585}, true);
-        row("cmdClose", "Close", {8760, 9720, 1575, 585}, true);
-        row("wbCreateImagee", "", {3000, -3000, 4455, 2295}, false);
-        row("wbAdvertisement", "", {0, -3000, 4455, 2295}, false);
-        row("txtHtmlCode", "", {0, -8000, 7575, 6015}, false);
-        row("cmbWebPage", "", {1200, 300, 4650, 360}, true);
-        row("Label2", "Web Page", {90, 360, 1110, 240}, true);
-        row("cmdRefreshPages", "Refresh", {5940, 300, 900, 360}, true);
-        row("cmdVideoGallery", "Video Gallery", {6915, 300, 1395, 360}, true);
-        row("cmdAddressAlbum", "Album of Address...", {8400, 300, 1935, 360}, true);
-        row("Label1", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
+        row("startPageOption", "", {2895, 0, 195, 195}, true);
+        row("startPageCaption", "Winner", {3135, 0, 615, 195}, true);
+        row("slideShowOption", "", {3855, 0, 195, 195}, true);
+        row("slideShowCaption", "Images Slide Show", {4095, 0, 1620, 195}, true);
+        row("albumOption", "", {5775, 0, 190, 195}, true);
+        row("albumCaption", "Images Album", {6000, 0, 1185, 195}, true);
+        // The preview pane sits below the row of the page list.
+        row("previewPane", "", {80, 720, 10250, 8930}, true);
+        row("tutorialButton", "Tutorial", {3720, 9720, 1575, 585}, true);
+        row("downloadButton", "Download Images", {5400, 9720, 1575, 585}, true);
+        row("slideShowButton", "Create Slide Show", {7080, 9720, 1575, 585}, true);
+        row("closeButton", "Close", {8760, 9720, 1575, 585}, true);
+        row("pageLoaderPane", "", {3000, -3000, 4455, 2295}, false);
+        row("pageList", "", {1200, 300, 4650, 360}, true);
+        row("pageListCaption", "Web Page", {90, 360, 1110, 240}, true);
+        row("refreshButton", "Refresh", {5940, 300, 900, 360}, true);
+        row("videoGalleryButton", "Video Gallery", {6915, 300, 1395, 360}, true);
+        row("addressAlbumButton", "Album of Address...", {8400, 300, 1935, 360}, true);
+        row("makerLabel", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
     }
 
     void controlsStandWhereTheLayoutSays() {
@@ -173,19 +173,19 @@ private slots:
 
     void pictureButtonsCarryPicturesAndToolTips() {
         for (const char* name :
-             {"cmdTutorial", "cmdDownloadImages", "cmdImagSlideShow", "cmdClose"})
+             {"tutorialButton", "downloadButton", "slideShowButton", "closeButton"})
             QVERIFY2(!control<QToolButton>(name)->icon().isNull(), name);
-        QCOMPARE(control<QToolButton>("cmdTutorial")->toolTip(),
+        QCOMPARE(control<QToolButton>("tutorialButton")->toolTip(),
                  QStringLiteral("You can see its online tutorial here"));
-        QCOMPARE(control<QToolButton>("cmdDownloadImages")->toolTip(),
+        QCOMPARE(control<QToolButton>("downloadButton")->toolTip(),
                  QStringLiteral("Download selected Web Page Images."));
-        QCOMPARE(control<QToolButton>("cmdImagSlideShow")->toolTip(),
+        QCOMPARE(control<QToolButton>("slideShowButton")->toolTip(),
                  QStringLiteral("Right Click any image in web page and add in image list then You "
                                 "can enjoy with slide show"));
-        QVERIFY(control<QToolButton>("cmdClose")->toolTip().isEmpty());
+        QVERIFY(control<QToolButton>("closeButton")->toolTip().isEmpty());
         QVERIFY(!m_window->windowIcon().isNull());
         // The pane covers the maker's label.
-        auto* maker = control<QLabel>("Label1");
+        auto* maker = control<QLabel>("makerLabel");
         QVERIFY(pane().geometry().contains(maker->geometry()));
         QVERIFY(m_window->childAt(maker->geometry().center()) != maker);
     }
@@ -208,7 +208,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, albumName);
         QFETCH(Entries, entries);
-        const albumdb::Category album = addAlbum(albumName.toStdString(), entries);
+        const albumdb::Album album = addAlbum(albumName.toStdString(), entries);
         m_chooser.answer = ScriptedAlbumChooser::Answer(answer);
         m_chooser.album = album;
         QVERIFY(pane().waitUntilLoaded());
@@ -218,13 +218,13 @@ private slots:
         const bool cancelled = m_chooser.answer == ScriptedAlbumChooser::Answer::Cancel;
         const Entries shown = cancelled ? Entries{} : storedAddresses(album.id, entries);
         QCOMPARE(m_chooser.calls, 1);
-        QCOMPARE(m_state->gSelectedCategoryId, cancelled ? 0 : album.id);
-        QCOMPARE(m_state->gGeneratedHtml,
+        QCOMPARE(m_window->galleryAlbum(), cancelled ? albumdb::Album{} : album);
+        QCOMPARE(m_state->generatedPage,
                  requests::writeRequestPage(
                      requests::albumGalleryRequest(shown, cancelled ? "" : album.name),
                      m_site.url(), m_folder->path().string()));
         expectPageButtonsEnabled(true);
-        QVERIFY(control<QRadioButton>("optLinkImages")->isChecked());
+        QVERIFY(control<QRadioButton>("albumOption")->isChecked());
         QCOMPARE(galleryPictureSources(), twice(shown));
         // The snapshot that slide shows and downloads read sees the same collection.
         auto snapshot = pane().waitForSnapshot();
@@ -274,17 +274,17 @@ private slots:
         // The user presses "Select Picture" on the first (only) album once the dialog is up.
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&answer] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || modal->objectName() != QLatin1String("frmFvSelectWebPages"))
+            auto* dialog = dynamic_cast<ui::SelectAlbumDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
                 return;
             answer.stop();
-            modal->findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+            selectPictureButton(*dialog)->click();
         });
         answer.start(10);
         chooseImagesAlbum();
-        QCOMPARE(m_state->gSelectedCategoryName, std::string("Two pictures"));
+        QCOMPARE(m_window->galleryAlbum().name, std::string("Two pictures"));
         QCOMPARE(galleryPictureSources(),
-                 twice(storedAddresses(m_state->gSelectedCategoryId, entries)));
+                 twice(storedAddresses(m_window->galleryAlbum().id, entries)));
         expectPageButtonsEnabled(true);
         QVERIFY(m_messages.shown.empty());
     }
@@ -296,7 +296,7 @@ private slots:
         chooseImagesAlbum();
         QCOMPARE(galleryPictureSources(), twice(entries));
         m_chooser.answer = ScriptedAlbumChooser::Answer::CloseBox;
-        optionClick("optWinner");
+        optionClick("startPageOption");
         QVERIFY(pane().waitUntilLoaded());
         chooseImagesAlbum();
         QCOMPARE(galleryPictureSources(), twice(entries));
@@ -307,8 +307,8 @@ private slots:
         m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
         m_chooser.album = addAlbum("Paused", {"http://example.invalid/p.jpg"});
         QVERIFY(pane().waitUntilLoaded());
-        optionClick("optLinkImages");
-        QVERIFY(!m_state->gGeneratedHtml.empty());
+        optionClick("albumOption");
+        QVERIFY(!m_state->generatedPage.empty());
         bool answered = false;
         QTimer::singleShot(0, this, [&] { answered = true; });
         QTRY_VERIFY(answered);
@@ -318,12 +318,12 @@ private slots:
 
     void winnerDuringThePauseKeepsTheStartPage() {
         m_window->setRequestPause(MainWindow::kRequestPause);
-        optionClick("optLinkImages");
-        optionClick("optWinner");
+        optionClick("albumOption");
+        optionClick("startPageOption");
         QVERIFY(pane().waitUntilLoaded());
         QTest::qWait(int(MainWindow::kRequestPause.count()) + 500);
         QVERIFY(pane().waitUntilLoaded());
-        QCOMPARE(pane().url(), m_window->winnerPageUrl());
+        QCOMPARE(pane().url(), m_window->startPageUrl());
         expectPageButtonsEnabled(false);
     }
 
@@ -331,7 +331,7 @@ private slots:
         int slideShows = 0;
         m_window.reset();
         ui::MainWindowFeatures features;
-        features.createSlideShow = [&](MainWindow& window) {
+        features.writeSlideShow = [&](MainWindow& window) {
             ++slideShows;
             window.previewPane().writePage("<html><body>slides</body></html>");
             return success();
@@ -342,31 +342,31 @@ private slots:
 
         chooseImagesAlbum();
         expectPageButtonsEnabled(true);
-        control<QToolButton>("cmdImagSlideShow")->click();
+        control<QToolButton>("slideShowButton")->click();
         QCOMPARE(slideShows, 1);
-        QVERIFY(m_state->gSlideShowRequested);
-        QVERIFY(control<QRadioButton>("optImages")->isChecked());
+        QVERIFY(m_state->slideShowOfShownPage);
+        QVERIFY(control<QRadioButton>("slideShowOption")->isChecked());
         expectPageButtonsEnabled(false);
-        optionClick("optWinner");
-        QVERIFY(!m_state->gSlideShowRequested);
+        optionClick("startPageOption");
+        QVERIFY(!m_state->slideShowOfShownPage);
         expectPageButtonsEnabled(false);
-        optionClick("optImages");
+        optionClick("slideShowOption");
         QCOMPARE(slideShows, 2);
-        QVERIFY(!m_state->gSlideShowRequested);
+        QVERIFY(!m_state->slideShowOfShownPage);
         QVERIFY(m_messages.shown.empty());
     }
 
     void failuresAreShownAndTheWindowStaysUsable() {
         // No slide-show or download feature in this window: each says so.
-        optionClick("optImages");
-        control<QToolButton>("cmdDownloadImages")->setEnabled(true);
-        control<QToolButton>("cmdDownloadImages")->click();
-        control<QToolButton>("cmdDownloadImages")->setEnabled(false);
+        optionClick("slideShowOption");
+        control<QToolButton>("downloadButton")->setEnabled(true);
+        control<QToolButton>("downloadButton")->click();
+        control<QToolButton>("downloadButton")->setEnabled(false);
         m_chooser.answer = ScriptedAlbumChooser::Answer::Fail;
-        optionClick("optLinkImages");
+        optionClick("albumOption");
         m_chooser.answer = ScriptedAlbumChooser::Answer::Cancel;
-        m_state->gConnection.reset();
-        optionClick("optLinkImages");
+        m_state->database.reset();
+        optionClick("albumOption");
         QCOMPARE(int(m_messages.shown.size()), 4);
         for (const Message& message : m_messages.shown) {
             QCOMPARE(message.title, std::string("Orvetta"));
@@ -375,9 +375,9 @@ private slots:
         QCOMPARE(m_messages.shown[2].text, std::string("The album list could not be read."));
         QCOMPARE(m_messages.shown[3].text, std::string("The album database is not open."));
         expectPageButtonsEnabled(false);
-        optionClick("optWinner");
+        optionClick("startPageOption");
         QVERIFY(pane().waitUntilLoaded());
-        QCOMPARE(pane().url(), m_window->winnerPageUrl());
+        QCOMPARE(pane().url(), m_window->startPageUrl());
     }
 
     // A gallery of five, one missing on its server: four files, and the message names it.
@@ -398,7 +398,7 @@ private slots:
         QTemporaryDir folder;
         setNextPickedFolder(folder.path());
 
-        QTest::mouseClick(control<QToolButton>("cmdDownloadImages"), Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>("downloadButton"), Qt::LeftButton);
 
         QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), 1u, 30000);
         QCOMPARE(m_messages.shown[0],
@@ -416,13 +416,13 @@ private slots:
             opened.push_back(url);
             return true;
         });
-        control<QToolButton>("cmdTutorial")->click();
+        control<QToolButton>("tutorialButton")->click();
         QCOMPARE(int(opened.size()), 1);
         QCOMPARE(opened[0].scheme(), QStringLiteral("http"));
         QCOMPARE(opened[0].path(), QStringLiteral("/Orvetta.html"));
         QCOMPARE(opened[0].port(), QUrl(QString::fromStdString(m_site.url())).port());
         m_window->setUrlOpener([](const QUrl&) { return false; });
-        control<QToolButton>("cmdTutorial")->click();
+        control<QToolButton>("tutorialButton")->click();
         QCOMPARE(int(m_messages.shown.size()), 1);
         QCOMPARE(m_messages.shown[0].title, std::string("Orvetta"));
     }
@@ -443,8 +443,8 @@ private slots:
             if (byKey)
                 QTest::keyClick(m_window.get(), Qt::Key_F1);
             else
-                control<QToolButton>("cmdAbout")->click();
-            QVERIFY2(shown == QStringLiteral("frmAbout"), byKey ? "F1" : "button");
+                control<QToolButton>("aboutButton")->click();
+            QVERIFY2(shown == QStringLiteral("aboutDialog"), byKey ? "F1" : "button");
         }
         QVERIFY(m_messages.shown.empty());
     }
@@ -461,7 +461,7 @@ private slots:
         QFETCH(QString, how);
         m_window.reset();
         UserSettings settings;
-        m_state->gWebSiteUrl = builtInSiteUrl(settings.sitePort()).toStdString();
+        m_state->webSiteUrl = builtInSiteUrl(settings.sitePort()).toStdString();
         bool acted = false;
         QTimer::singleShot(0, this, [&] {
             auto* window = findMainWindow();
@@ -473,9 +473,9 @@ private slots:
                 QVERIFY(page != nullptr);
                 QTest::keyClick(page, Qt::Key_Escape);
             } else if (how == "esc-button") {
-                QTest::keyClick(window->findChild<QWidget*>("cmdTutorial"), Qt::Key_Escape);
+                QTest::keyClick(window->findChild<QWidget*>("tutorialButton"), Qt::Key_Escape);
             } else if (how == "close") {
-                window->findChild<QToolButton*>("cmdClose")->click();
+                window->findChild<QToolButton*>("closeButton")->click();
             } else {
                 window->close();
             }
@@ -498,15 +498,15 @@ private slots:
         UserSettings settings;
         const quint16 taken = QUrl(QString::fromStdString(m_site.url())).port();
         settings.setSitePort(taken);
-        m_state->gWebSiteUrl = builtInSiteUrl(taken).toStdString();
+        m_state->webSiteUrl = builtInSiteUrl(taken).toStdString();
         site::BuiltInSite site;
         QVERIFY(startGallerySite(*m_state, settings, site).ok());
         const quint16 moved = settings.sitePort();
         QVERIFY(moved != taken);
-        QCOMPARE(m_state->gWebSiteUrl, builtInSiteUrl(moved).toStdString());
-        QCOMPARE(settings.webSiteUrl().toStdString(), m_state->gWebSiteUrl);
+        QCOMPARE(m_state->webSiteUrl, builtInSiteUrl(moved).toStdString());
+        QCOMPARE(settings.webSiteUrl().toStdString(), m_state->webSiteUrl);
         // An outside site is left alone.
-        m_state->gWebSiteUrl = "http://gallery.example.org/Quillfen";
+        m_state->webSiteUrl = "http://gallery.example.org/Quillfen";
         site::BuiltInSite unused;
         QVERIFY(startGallerySite(*m_state, settings, unused).ok());
         QCOMPARE(settings.sitePort(), moved);
@@ -530,22 +530,30 @@ private:
         QTest::mouseClick(control<QRadioButton>(name), Qt::LeftButton);
     }
 
-    void chooseImagesAlbum() { optionClick("optLinkImages"); }
+    void chooseImagesAlbum() { optionClick("albumOption"); }
 
     void expectPageButtonsEnabled(bool enabled) {
-        QCOMPARE(control<QToolButton>("cmdDownloadImages")->isEnabled(), enabled);
-        QCOMPARE(control<QToolButton>("cmdImagSlideShow")->isEnabled(), enabled);
+        QCOMPARE(control<QToolButton>("downloadButton")->isEnabled(), enabled);
+        QCOMPARE(control<QToolButton>("slideShowButton")->isEnabled(), enabled);
     }
 
-    albumdb::Category addAlbum(const std::string& name, const Entries& entries) {
-        const albumdb::AlbumStore store(*m_state->gConnection);
-        auto created = store.createCategory(name, albumdb::AlbumKind::Picture);
+    // The dialog's OK button, found by the caption the user sees.
+    static QAbstractButton* selectPictureButton(const QWidget& dialog) {
+        for (auto* button : dialog.findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Select Picture"))
+                return button;
+        throw std::runtime_error("no \"Select Picture\" button");
+    }
+
+    albumdb::Album addAlbum(const std::string& name, const Entries& entries) {
+        const albumdb::AlbumStore store(*m_state->database);
+        auto created = store.createAlbum(name, albumdb::AlbumKind::Picture);
         if (!created.ok())
             qFatal("album: %s", created.error().description.c_str());
         int n = 0;
         for (const auto& url : entries) {
-            albumdb::PageEntry entry{"entry " + std::to_string(++n), url, "", created->id};
-            if (!store.savePage(entry).ok())
+            albumdb::AlbumEntry entry{"entry " + std::to_string(++n), url, "", created->id};
+            if (!store.saveEntry(entry).ok())
                 qFatal("entry not saved");
         }
         return {created->id, name};
@@ -553,7 +561,7 @@ private:
 
     // The album's addresses in the order the database returns them, which the gallery keeps.
     Entries storedAddresses(std::int16_t album, Entries entries) {
-        auto stored = albumdb::AlbumStore(*m_state->gConnection).albumUrls(album);
+        auto stored = albumdb::AlbumStore(*m_state->database).albumUrls(album);
         if (!stored.ok())
             qFatal("album not read");
         Entries sorted = *stored;

@@ -1,11 +1,11 @@
 // The main window's page albums against a real browser: headless Chromium with remote
 // debugging, pages served on loopback.
+#include "pages/BrowserPageLookup.h"
+#include "pages/PageName.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
-#include "startup/BrowserWindowLookup.h"
-#include "startup/PageName.h"
 #include "support/Controls.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/HeadlessChromium.h"
@@ -33,7 +33,9 @@ namespace {
 
 class NoAlbums final : public AlbumChooser {
 public:
-    void chooseAlbum(AppState&, MessageService&, QWidget*) override {}
+    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
+        return std::nullopt;
+    }
 };
 
 class PageAlbumWindowTest : public QObject {
@@ -74,7 +76,7 @@ private slots:
     void init() {
         m_state.emplace();
         m_state->programFolder = m_folder.path().toStdString();
-        m_state->gWebSiteUrl = "http://127.0.0.1:9/Quillfen";
+        m_state->webSiteUrl = "http://127.0.0.1:9/Quillfen";
         m_messages.shown.clear();
         std::filesystem::remove(log());
     }
@@ -92,11 +94,11 @@ private slots:
             RemoteBrowserPages(QUrl(QString::fromStdString(m_chromium->endpoint()))).targets();
         QVERIFY(targets.ok());
         QStringList expected;
-        for (const auto& name : RefreshPageList(*targets))
+        for (const auto& name : pageListNames(*targets))
             expected << QString::fromStdString(name);
         QCOMPARE(pageNames(), expected);
         QVERIFY(pageNames().contains(holidayName()));
-        QVERIFY(control<QComboBox>("cmbWebPage")->isVisible());
+        QVERIFY(control<QComboBox>("pageList")->isVisible());
         QVERIFY(m_messages.shown.empty());
     }
 
@@ -104,7 +106,7 @@ private slots:
         openWindow();
         pick(holidayName());
         QVERIFY(m_messages.shown.empty());
-        QCOMPARE(m_state->gGeneratedHtml,
+        QCOMPARE(m_state->generatedPage,
                  test::expectedAlbumPage(m_pictures, m_state->programFolder.string()));
         QVERIFY(shownPictures() == 6);
         // The stylesheet of the program folder reaches the page: the header bar is grey.
@@ -115,13 +117,13 @@ private slots:
     }
 
     void pageViewPicksThePageFoundAtOnce() {
-        m_state->gPageUrl = holidayName().toStdString(); // as the command line cuts it
-        ui::findPageViewWindow(*m_state, m_messages);
-        QVERIFY(m_state->gBrowserWindow.has_value());
+        m_state->pageUrl = holidayName().toStdString(); // as the command line cuts it
+        ui::findBrowserPage(*m_state, m_messages);
+        QVERIFY(m_state->browserPage.has_value());
         openWindow();
-        QCOMPARE(control<QComboBox>("cmbWebPage")->currentText(), holidayName());
+        QCOMPARE(control<QComboBox>("pageList")->currentText(), holidayName());
         QVERIFY(shownPictures() == 6);
-        QCOMPARE(m_state->gGeneratedHtml,
+        QCOMPARE(m_state->generatedPage,
                  test::expectedAlbumPage(m_pictures, m_state->programFolder.string()));
         QVERIFY(m_messages.shown.empty());
     }
@@ -135,7 +137,7 @@ private slots:
         openWindow();
         QVERIFY2(m_messages.shown.empty(), "opening stays quiet");
         QVERIFY(pageNames().isEmpty());
-        QTest::mouseClick(control<QPushButton>("cmdRefreshPages"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("refreshButton"), Qt::LeftButton);
         UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
         QCOMPARE(m_messages.shown.size(), std::size_t(1));
         QVERIFY(m_messages.shown[0].text.find("--remote-debugging-port=") != std::string::npos);
@@ -144,36 +146,36 @@ private slots:
 
     void theVideoGalleryOfThePickedPage() {
         openWindow();
-        QTest::mouseClick(control<QPushButton>("cmdVideoGallery"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
         QCOMPARE(m_messages.shown.size(), std::size_t(1));
         QCOMPARE(m_messages.shown[0].text, std::string("Sorry,Youtube Preview cannot be created."));
 
-        pick(QString::fromStdString(PageNameFromUrl(m_site.url("/videos.html"))));
+        pick(QString::fromStdString(pageNameFromUrl(m_site.url("/videos.html"))));
         QCOMPARE(m_messages.shown.at(1).text, std::string("No Images are found."));
-        QTest::mouseClick(control<QPushButton>("cmdVideoGallery"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
         QCOMPARE(m_messages.shown.size(), std::size_t(2));
-        QVERIFY(m_state->gGeneratedHtml.find("name= \"websites\" value= \"k1?rel=0,k2\"") !=
+        QVERIFY(m_state->generatedPage.find("name= \"websites\" value= \"k1?rel=0,k2\"") !=
                 std::string::npos);
-        QVERIFY(m_state->gGeneratedHtml.find("/VideosPage.php?title=\"") != std::string::npos);
+        QVERIFY(m_state->generatedPage.find("/VideosPage.php?title=\"") != std::string::npos);
     }
 
     void theAlbumOfAnAddressIsShownAndLoggedOncePerCall() {
         openWindow();
         std::optional<QString> answer = QString::fromStdString(m_site.url("/holiday.html"));
         m_window->setAddressAsker([&answer](QWidget*) { return answer; });
-        QTest::mouseClick(control<QPushButton>("cmdAddressAlbum"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
         QVERIFY(m_messages.shown.empty());
-        QCOMPARE(m_state->gPreviewMode, std::string("LinkImagePreview"));
+        QCOMPARE(m_state->previewMode, std::string("LinkImagePreview"));
         const std::string expected =
             test::expectedAlbumPage(m_pictures, m_state->programFolder.string());
-        QCOMPARE(m_state->gGeneratedHtml, expected);
+        QCOMPARE(m_state->generatedPage, expected);
         QVERIFY(shownPictures() == 6);
         QCOMPARE(logText(), expected + "\r\n");
 
-        QTest::mouseClick(control<QPushButton>("cmdAddressAlbum"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
         QCOMPARE(logText(), expected + "\r\n" + expected + "\r\n");
         answer.reset(); // Cancel
-        QTest::mouseClick(control<QPushButton>("cmdAddressAlbum"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
         QCOMPARE(logText(), expected + "\r\n" + expected + "\r\n");
         QVERIFY(m_messages.shown.empty());
     }
@@ -185,7 +187,7 @@ private slots:
         const QString address = QStringLiteral("127.0.0.1:%1/gone.html").arg(closed.serverPort());
         closed.close();
         m_window->setAddressAsker([&](QWidget*) { return std::optional<QString>(address); });
-        QTest::mouseClick(control<QPushButton>("cmdAddressAlbum"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
         QCOMPARE(m_messages.shown.size(), std::size_t(1));
         QVERIFY(m_messages.shown[0].text.find("could not be loaded") != std::string::npos);
         QVERIFY(!std::filesystem::exists(log()));
@@ -197,15 +199,13 @@ private:
         RemoteBrowserPages pages(QUrl(QString::fromStdString(m_chromium->endpoint())));
         const bool loaded = QTest::qWaitFor(
             [&] {
-                AppState probe;
                 auto targets = pages.targets();
                 if (!targets)
                     return false;
-                FindBrowserWindowByName(probe, *targets, PageNameFromUrl(url));
-                if (!probe.gBrowserWindow)
+                const auto page = findPageNamed(*targets, pageNameFromUrl(url));
+                if (!page)
                     return false;
-                auto document =
-                    pages.readDocument(*probe.gBrowserWindow, PictureSizes::AsThePageGives);
+                auto document = pages.readDocument(*page, PictureSizes::AsThePageGives);
                 if (!document || document->images.size() != pictures)
                     return false;
                 for (const auto& picture : document->images)
@@ -224,7 +224,7 @@ private:
     }
 
     void pick(const QString& name) {
-        auto* list = control<QComboBox>("cmbWebPage");
+        auto* list = control<QComboBox>("pageList");
         const int index = list->findText(name);
         QVERIFY2(index >= 0, qPrintable(name));
         list->setCurrentIndex(index);
@@ -242,14 +242,14 @@ private:
 
     QStringList pageNames() {
         QStringList names;
-        auto* list = control<QComboBox>("cmbWebPage");
+        auto* list = control<QComboBox>("pageList");
         for (int i = 0; i < list->count(); ++i)
             names << list->itemText(i);
         return names;
     }
 
     QString holidayName() const {
-        return QString::fromStdString(PageNameFromUrl(m_site.url("/holiday.html")));
+        return QString::fromStdString(pageNameFromUrl(m_site.url("/holiday.html")));
     }
 
     std::filesystem::path log() const {

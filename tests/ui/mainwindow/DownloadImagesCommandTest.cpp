@@ -1,9 +1,9 @@
-#include "ui/DownloadImagesCommand.h"
+#include "ui/mainwindow/DownloadImagesCommand.h"
 
 #include "platform/gui/PickFolder.h"
 #include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
-#include "ui/PaneDocument.h"
+#include "ui/mainwindow/PaneDocument.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,12 +7,10 @@ namespace brisklet {
 
 class Desktop;
 
-inline constexpr std::string_view kApplicationTitle = "Brisklet";
-inline constexpr std::string_view kAlbumDatabaseFileName = "DADIRidu.mdb";
-
 // Start-up: opens the album database beside the executable, records the gallery site's
 // address, then runs the mode the command line names. Returns the exit status.
-int Main(std::string_view command, const std::filesystem::path& programFolder, Desktop& desktop);
+int launch(std::string_view commandLine, const std::filesystem::path& programFolder,
+           Desktop& desktop);
 
 // The folder that holds the running executable.
 std::filesystem::path runningProgramFolder();

@@ -4,7 +4,7 @@
 
 namespace brisklet {
 
-std::string PageNameFromUrl(std::string_view url) {
+std::string pageNameFromUrl(std::string_view url) {
     std::string name = replaceAll(url, "%20", " ");
     if (const auto slashes = name.rfind("///"); slashes != std::string::npos)
         return replaceAll(std::string_view(name).substr(slashes + 3), "/", "\\");

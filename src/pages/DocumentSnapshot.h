@@ -24,4 +24,8 @@ struct DocumentSnapshot {
     std::vector<std::string> iframeSources;
 };
 
+// The addresses of the pictures at positions 0, 2, 4, ... of a document: a gallery shows each
+// picture twice (thumbnail, then full view), so this takes each picture once.
+std::vector<std::string> everySecondPicture(const DocumentSnapshot& document);
+
 } // namespace brisklet

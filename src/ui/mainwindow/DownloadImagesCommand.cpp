@@ -3,6 +3,7 @@
 #include "DownloadProgressDialog.h"
 #include "album/DownloadPlan.h"
 #include "album/DownloadReport.h"
+#include "pages/DocumentSnapshot.h"
 
 #include <QTimer>
 
@@ -54,7 +55,7 @@ void DownloadImagesCommand::waitOrGiveUp() {
 }
 
 void DownloadImagesCommand::download(const DocumentSnapshot& document) {
-    const std::vector<std::string> addresses = picturesToDownload(document);
+    const std::vector<std::string> addresses = everySecondPicture(document);
     if (addresses.empty())
         return end(downloadFinishedMessage({}, m_caption()));
 

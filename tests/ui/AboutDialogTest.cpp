@@ -1,13 +1,12 @@
 // The about box offscreen: its texts and layout, the keys that close it, and the system
 // information button with a registry of the test's own.
-#include "ui/frmAbout.h"
+#include "ui/AboutDialog.h"
 
 #include "support/Controls.h"
 #include "support/RecordingMessageService.h"
 #include "support/TempProgramFolder.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
@@ -15,20 +14,20 @@
 
 using namespace brisklet;
 
-class frmAboutTest : public QObject {
+class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private:
     test::TempProgramFolder m_folder;
     test::RecordingMessageService m_messages;
-    std::unique_ptr<ui::frmAbout> m_box;
+    std::unique_ptr<ui::AboutDialog> m_box;
 
     std::filesystem::path registryFile() const { return m_folder.path() / "registry.conf"; }
 
-    ui::frmAbout& boxWithRegistry(const std::string& text) {
+    ui::AboutDialog& boxWithRegistry(const std::string& text) {
         std::ofstream(registryFile(), std::ios::binary) << text;
-        m_box =
-            std::make_unique<ui::frmAbout>(registry::MachineRegistry(registryFile()), m_messages);
+        m_box = std::make_unique<ui::AboutDialog>(registry::MachineRegistry(registryFile()),
+                                                  m_messages);
         return *m_box;
     }
 
@@ -51,21 +50,18 @@ private slots:
         QCOMPARE(box.size(), QSize(382, 237));
         QVERIFY(
             !(box.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
-        QCOMPARE(control<QLabel>("lblTitle")->text(), QStringLiteral("Tessaly Brisklet"));
-        QVERIFY(control<QLabel>("lblTitle")->font().bold());
-        QCOMPARE(control<QLabel>("lblVersion")->text(), QStringLiteral("Version 1.0"));
-        QVERIFY(control<QLabel>("lblDescription")->text().contains(QStringLiteral("Brisklet")));
-        QVERIFY(control<QLabel>("lblDisclaimer")->text().contains(QStringLiteral("warranty")));
-        QVERIFY(!control<QLabel>("Image1")->pixmap().isNull());
-        QCOMPARE(control<QPushButton>("cmdOK")->text(), QStringLiteral("OK"));
-        QCOMPARE(control<QPushButton>("cmdSysInfo")->text(), QStringLiteral("&System Info..."));
-        QCOMPARE(control<QPushButton>("cmdOK")->geometry(), QRect(283, 175, 84, 23));
-        QCOMPARE(control<QPushButton>("cmdSysInfo")->geometry(), QRect(284, 205, 83, 23));
-        QCOMPARE(control<QLabel>("lblTitle")->geometry(), QRect(70, 24, 267, 32));
-        QVERIFY(control<QPlainTextEdit>("txtBaseHtmlCode")->isHidden());
-        QVERIFY(control<QPlainTextEdit>("txtBaseHtmlCode")
-                    ->toPlainText()
-                    .startsWith(QStringLiteral("<!DOCTYPE HTML PUBLIC")));
+        QCOMPARE(control<QLabel>("title")->text(), QStringLiteral("Tessaly Brisklet"));
+        QVERIFY(control<QLabel>("title")->font().bold());
+        QCOMPARE(control<QLabel>("version")->text(), QStringLiteral("Version 1.0"));
+        QVERIFY(control<QLabel>("description")->text().contains(QStringLiteral("Brisklet")));
+        QVERIFY(control<QLabel>("disclaimer")->text().contains(QStringLiteral("warranty")));
+        QVERIFY(!control<QLabel>("picture")->pixmap().isNull());
+        QCOMPARE(control<QPushButton>("okButton")->text(), QStringLiteral("OK"));
+        QCOMPARE(control<QPushButton>("systemInfoButton")->text(),
+                 QStringLiteral("&System Info..."));
+        QCOMPARE(control<QPushButton>("okButton")->geometry(), QRect(283, 175, 84, 23));
+        QCOMPARE(control<QPushButton>("systemInfoButton")->geometry(), QRect(284, 205, 83, 23));
+        QCOMPARE(control<QLabel>("title")->geometry(), QRect(70, 24, 267, 32));
     }
 
     void closingKeysPressOk_data() {
@@ -101,7 +97,7 @@ private slots:
         boxWithRegistry(registry.toStdString());
         if (!withFile)
             std::filesystem::remove(registryFile());
-        QTest::mouseClick(control<QPushButton>("cmdSysInfo"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("systemInfoButton"), Qt::LeftButton);
         QCOMPARE(m_messages.shown.size(), std::size_t(1));
         QVERIFY(m_messages.shown[0] ==
                 (Message{"System Information Is Unavailable At This Time", "Brisklet"}));
@@ -113,7 +109,7 @@ private slots:
         std::ofstream(program) << "#!/bin/sh\necho \"$#\" > '" << marker.string() << "'\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
         auto& box = boxWithRegistry(msInfoPath(program.string()));
-        QTest::mouseClick(control<QPushButton>("cmdSysInfo"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("systemInfoButton"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(
             std::filesystem::exists(marker) && std::filesystem::file_size(marker) > 0, 20000);
         std::ifstream in(marker);
@@ -122,11 +118,11 @@ private slots:
         QCOMPARE(arguments, std::string("0"));
         QVERIFY(m_messages.shown.empty());
         std::string path;
-        QVERIFY(box.GetKeyValue(registry::RegistryRoot::LocalMachine,
-                                "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path));
+        QVERIFY(box.keyValue(registry::RegistryRoot::LocalMachine,
+                             "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", path));
         QCOMPARE(path, program.string());
     }
 };
 
-QTEST_MAIN(frmAboutTest)
-#include "frmAboutTest.moc"
+QTEST_MAIN(AboutDialogTest)
+#include "AboutDialogTest.moc"

@@ -1,6 +1,6 @@
-#include "slideshow/SlideSources.h"
+#include "DocumentSnapshot.h"
 
-namespace brisklet::slideshow {
+namespace brisklet {
 
 std::vector<std::string> everySecondPicture(const DocumentSnapshot& document) {
     std::vector<std::string> addresses;
@@ -10,4 +10,4 @@ std::vector<std::string> everySecondPicture(const DocumentSnapshot& document) {
     return addresses;
 }
 
-} // namespace brisklet::slideshow
+} // namespace brisklet

@@ -30,15 +30,14 @@ using Addresses = std::vector<std::string>;
 // Picks the album it was given, as "Select Picture" in the dialog would.
 class PickingAlbumChooser final : public AlbumChooser {
 public:
-    void chooseAlbum(AppState& state, MessageService&, QWidget*) override {
-        state.gSelectedCategoryId = album.id;
-        state.gSelectedCategoryName = album.name;
+    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
+        return album;
     }
 
-    albumdb::Category album;
+    albumdb::Album album;
 };
 
-class CreateSlideShowTest : public QObject {
+class SlideShowFeatureTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,7 +45,7 @@ private slots:
 
     void init() {
         m_run.emplace();
-        m_run->state.gWebSiteUrl = m_site.url();
+        m_run->state.webSiteUrl = m_site.url();
         copyToolbarPictures();
         m_window = std::make_unique<MainWindow>(m_run->state, m_run->messages, m_chooser,
                                                 ui::builtInFeatures());
@@ -64,12 +63,12 @@ private slots:
         const Addresses rows = {"http://example.invalid/a.jpg", "http://example.invalid/b.png",
                                 "http://example.invalid/c \"quoted\".gif"};
         for (const std::string& row : rows)
-            QVERIFY(albumdb::AlbumStore(*m_run->state.gConnection).addImageToList(row).ok());
+            QVERIFY(albumdb::AlbumStore(*m_run->state.database).addImageToList(row).ok());
 
-        click<QRadioButton>("optImages");
+        click<QRadioButton>("slideShowOption");
 
         QVERIFY(waitForSlides(3));
-        QCOMPARE(m_run->state.gGeneratedHtml,
+        QCOMPARE(m_run->state.generatedPage,
                  *slideshow::writeSlideShowPage(rows, m_run->folder.path().string()));
         QCOMPARE(slideAddresses(), rows);
         expectThePaneShowsTheGeneratedPage();
@@ -80,28 +79,28 @@ private slots:
 
     void emptyImageListSaysSoAndKeepsThePage() {
         const QUrl shown = pane().url();
-        m_run->state.gGeneratedHtml = "the page written before";
+        m_run->state.generatedPage = "the page written before";
 
-        click<QRadioButton>("optImages");
+        click<QRadioButton>("slideShowOption");
 
         QCOMPARE(m_run->messages.shown.size(), 1u);
         QCOMPARE(m_run->messages.shown[0], (Message{"No Images are found.", "Orvetta",
                                                     MessageIcon::Exclamation, MessageButtons::Ok}));
         QCOMPARE(pane().url(), shown);
-        QCOMPARE(m_run->state.gGeneratedHtml, std::string("the page written before"));
+        QCOMPARE(m_run->state.generatedPage, std::string("the page written before"));
         expectPageButtonsEnabled(false);
     }
 
     void failedSlideShowStillTurnsThePageButtonsOff() {
         m_chooser.album = addAlbum("Holiday", {"http://example.invalid/one.jpg"});
-        click<QRadioButton>("optLinkImages");
+        click<QRadioButton>("albumOption");
         QTRY_VERIFY_WITH_TIMEOUT(
             pane().url().path() == QStringLiteral("/Quillfen/ImagesPage.php") && !pane().busy(),
             30000);
         expectPageButtonsEnabled(true);
         m_run->exec("DROP TABLE ImageList");
 
-        click<QRadioButton>("optImages");
+        click<QRadioButton>("slideShowOption");
 
         QCOMPARE(m_run->messages.shown.size(), 1u);
         QCOMPARE(m_run->messages.shown[0].title, std::string("Orvetta"));
@@ -112,17 +111,17 @@ private slots:
         const std::string site = m_site.root();
         m_chooser.album = addAlbum(
             "Holiday", {site + "/one.jpg", site + "/two.jpg", "http://example.invalid/three.jpg"});
-        click<QRadioButton>("optLinkImages");
+        click<QRadioButton>("albumOption");
         QTRY_VERIFY_WITH_TIMEOUT(
             pane().url().path() == QStringLiteral("/Quillfen/ImagesPage.php") && !pane().busy(),
             30000);
 
-        click<QToolButton>("cmdImagSlideShow");
+        click<QToolButton>("slideShowButton");
 
         QVERIFY(waitForSlides(3));
-        QVERIFY(m_run->state.gSlideShowRequested);
-        QVERIFY(m_window->findChild<QRadioButton*>("optImages")->isChecked());
-        auto album = albumdb::AlbumStore(*m_run->state.gConnection).albumUrls(m_chooser.album.id);
+        QVERIFY(m_run->state.slideShowOfShownPage);
+        QVERIFY(m_window->findChild<QRadioButton*>("slideShowOption")->isChecked());
+        auto album = albumdb::AlbumStore(*m_run->state.database).albumUrls(m_chooser.album.id);
         QVERIFY(album.ok());
         QCOMPARE(slideAddresses(), *album);
         expectThePaneShowsTheGeneratedPage();
@@ -136,9 +135,9 @@ private slots:
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999)"
             " SELECT 'http://example.invalid/picture-' || i || '.jpg' FROM n");
 
-        click<QRadioButton>("optImages");
+        click<QRadioButton>("slideShowOption");
 
-        QVERIFY(m_run->state.gGeneratedHtml.size() > 2 * 1024 * 1024);
+        QVERIFY(m_run->state.generatedPage.size() > 2 * 1024 * 1024);
         QVERIFY(waitForSlides(100000));
         QCOMPARE(evaluate(pane().page(), "SLIDES[99999][0]").toString(),
                  QStringLiteral("http://example.invalid/picture-99999.jpg"));
@@ -155,8 +154,8 @@ private:
     }
 
     void expectPageButtonsEnabled(bool enabled) {
-        QCOMPARE(m_window->findChild<QToolButton*>("cmdDownloadImages")->isEnabled(), enabled);
-        QCOMPARE(m_window->findChild<QToolButton*>("cmdImagSlideShow")->isEnabled(), enabled);
+        QCOMPARE(m_window->findChild<QToolButton*>("downloadButton")->isEnabled(), enabled);
+        QCOMPARE(m_window->findChild<QToolButton*>("slideShowButton")->isEnabled(), enabled);
     }
 
     // The toolbar pictures of the program folder, as an installed program has them.
@@ -168,13 +167,13 @@ private:
             QVERIFY(QFile::copy(built.filePath(file), folder.filePath("Images/" + file)));
     }
 
-    albumdb::Category addAlbum(const std::string& name, const Addresses& entries) {
-        const albumdb::AlbumStore store(*m_run->state.gConnection);
-        auto created = store.createCategory(name, albumdb::AlbumKind::Picture);
+    albumdb::Album addAlbum(const std::string& name, const Addresses& entries) {
+        const albumdb::AlbumStore store(*m_run->state.database);
+        auto created = store.createAlbum(name, albumdb::AlbumKind::Picture);
         if (!created.ok())
             qFatal("album: %s", created.error().description.c_str());
         for (const std::string& url : entries)
-            if (!store.savePage({"entry", url, "", created->id}).ok())
+            if (!store.saveEntry({"entry", url, "", created->id}).ok())
                 qFatal("entry not saved");
         return {created->id, name};
     }
@@ -203,7 +202,7 @@ private:
         QCOMPARE(pane().url().scheme(), QStringLiteral("brisklet"));
         QCOMPARE(evaluate(pane().page(), "document.title").toString(),
                  QStringLiteral("Image Slide Show Script with zoom in and out"));
-        QVERIFY(m_run->state.gGeneratedHtml.ends_with("startSS();\r\n</script></body></html>"));
+        QVERIFY(m_run->state.generatedPage.ends_with("startSS();\r\n</script></body></html>"));
         QCOMPARE(evaluate(pane().page(), "typeof resetZoom").toString(),
                  QStringLiteral("function"));
     }
@@ -223,5 +222,5 @@ private:
 
 } // namespace
 
-BRISKLET_WEBENGINE_TEST_MAIN(CreateSlideShowTest)
-#include "CreateSlideShowTest.moc"
+BRISKLET_WEBENGINE_TEST_MAIN(SlideShowFeatureTest)
+#include "SlideShowFeatureTest.moc"

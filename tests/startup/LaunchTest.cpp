@@ -1,4 +1,4 @@
-#include "startup/Main.h"
+#include "startup/Launch.h"
 
 #include "albumdb/AlbumStore.h"
 #include "startup/AppState.h"
@@ -17,14 +17,14 @@ public:
     MessageService& messages() override { return recorder; }
     std::string defaultWebSiteUrl() override { return "http://127.0.0.1:1/Quillfen"; }
     void saveWebSiteUrl(const std::string& url) override { savedUrl = url; }
-    int showMainWindow(AppState& state, WindowModality modality) override {
-        opened = modality == WindowModality::Modal ? "main modal" : "main modeless";
-        pageUrl = state.gPageUrl;
+    int showMainWindow(AppState& state) override {
+        opened = "main window";
+        pageUrl = state.pageUrl;
         return 0;
     }
     int showAddImageDialog(AppState& state) override {
         opened = "add dialog";
-        pageUrl = state.gPageUrl;
+        pageUrl = state.pageUrl;
         return 0;
     }
 
@@ -34,7 +34,7 @@ public:
     std::string pageUrl;
 };
 
-class MainTest : public ::testing::Test {
+class LaunchTest : public ::testing::Test {
 protected:
     std::vector<std::string> imageList() {
         auto db = albumdb::Database::open(folder.database());
@@ -45,18 +45,18 @@ protected:
     FakeDesktop desktop;
 };
 
-TEST_F(MainTest, EachModeOpensItsWindowWithItsAddress) {
+TEST_F(LaunchTest, EachModeOpensItsWindowWithItsAddress) {
     struct Case {
         const char* command;
         const char* opened;
         const char* pageUrl;
-    } cases[] = {{"", "main modal", ""},
-                 {"http://host/p.html IV", "main modeless", "host/p.html"},
+    } cases[] = {{"", "main window", ""},
+                 {"http://host/p.html IV", "main window", "host/p.html"},
                  {"http://host/a.jpg FA", "add dialog", "http://host/a.jpg"},
                  {"http://host/a.jpg fa", "", ""}};
     for (const auto& c : cases) {
         FakeDesktop fresh;
-        EXPECT_EQ(Main(c.command, folder.path(), fresh), 0) << c.command;
+        EXPECT_EQ(launch(c.command, folder.path(), fresh), 0) << c.command;
         EXPECT_EQ(fresh.opened, c.opened) << c.command;
         EXPECT_EQ(fresh.pageUrl, c.pageUrl) << c.command;
         EXPECT_EQ(fresh.savedUrl, "http://127.0.0.1:1/Quillfen") << c.command;
@@ -65,29 +65,29 @@ TEST_F(MainTest, EachModeOpensItsWindowWithItsAddress) {
     EXPECT_TRUE(imageList().empty());
 }
 
-TEST_F(MainTest, CollectsOnceThenSaysItIsAlreadyAdded) {
-    EXPECT_EQ(Main("http://host/a'b.jpg AI", folder.path(), desktop), 0);
+TEST_F(LaunchTest, CollectsOnceThenSaysItIsAlreadyAdded) {
+    EXPECT_EQ(launch("http://host/a'b.jpg AI", folder.path(), desktop), 0);
     EXPECT_TRUE(desktop.recorder.shown.empty());
-    EXPECT_EQ(Main("  http://host/a'b.jpg  AI", folder.path(), desktop), 0);
+    EXPECT_EQ(launch("  http://host/a'b.jpg  AI", folder.path(), desktop), 0);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0],
               (Message{"This Image is already added.", "Add Html Page", MessageIcon::Exclamation}));
     EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/a'b.jpg"});
 }
 
-TEST_F(MainTest, BareModeIsReportedUnderTheApplicationTitle) {
-    EXPECT_NE(Main("IV", folder.path(), desktop), 0);
+TEST_F(LaunchTest, BareModeIsReportedUnderTheApplicationTitle) {
+    EXPECT_NE(launch("IV", folder.path(), desktop), 0);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0].title, "Brisklet");
     EXPECT_EQ(desktop.recorder.shown[0].icon, MessageIcon::None);
     EXPECT_TRUE(desktop.opened.empty());
 }
 
-TEST_F(MainTest, MissingDatabaseEndsEveryModeWithAMessage) {
+TEST_F(LaunchTest, MissingDatabaseEndsEveryModeWithAMessage) {
     std::filesystem::remove(folder.database());
     for (const char* command : {"", "http://host/a.jpg AI", "http://host/a.jpg FA", "x"}) {
         FakeDesktop fresh;
-        EXPECT_NE(Main(command, folder.path(), fresh), 0);
+        EXPECT_NE(launch(command, folder.path(), fresh), 0);
         ASSERT_EQ(fresh.recorder.shown.size(), 1u);
         EXPECT_EQ(fresh.recorder.shown[0].title, "Brisklet");
         EXPECT_NE(fresh.recorder.shown[0].text.find("DADIRidu.mdb\" is missing"),

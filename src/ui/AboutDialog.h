@@ -4,10 +4,10 @@
 
 #include <QDialog>
 #include <string>
+#include <string_view>
 
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace brisklet {
@@ -18,35 +18,32 @@ namespace brisklet::ui {
 
 // The about box: title, version, picture, description and disclaimer, OK, and a button that
 // starts the desktop's system information program named in the machine registry.
-class frmAbout final : public QDialog {
+class AboutDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    frmAbout(const registry::MachineRegistry& registry, MessageService& messages,
-             QWidget* parent = nullptr);
+    AboutDialog(const registry::MachineRegistry& registry, MessageService& messages,
+                QWidget* parent = nullptr);
 
     // Starts the system information program without waiting for it, or says it is unavailable.
-    void StartSysInfo();
+    void startSystemInformation();
 
-    bool GetKeyValue(registry::RegistryRoot root, const std::string& keyName,
-                     const std::string& subKeyRef, std::string& keyVal) const;
+    // A value of the registry the box reads, as MachineRegistry::keyValue reads it.
+    bool keyValue(registry::RegistryRoot root, std::string_view keyPath, std::string_view valueName,
+                  std::string& value) const;
 
 private:
-    void cmdOK_Click();
-    void cmdSysInfo_Click();
-
     registry::MachineRegistry m_registry;
     MessageService& m_messages;
 
-    QLabel* Image1;
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* lblDescription;
-    QLabel* lblDisclaimer;
-    QFrame* linEtched;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
-    QPlainTextEdit* txtBaseHtmlCode;
+    QLabel* m_picture = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_description = nullptr;
+    QLabel* m_disclaimer = nullptr;
+    QFrame* m_separator = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_systemInfoButton = nullptr;
 };
 
 // Shows the about box modally over parent. The one box is made on first use and kept; it reads

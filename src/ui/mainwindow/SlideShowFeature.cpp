@@ -1,11 +1,12 @@
-#include "CreateSlideShow.h"
+#include "SlideShowFeature.h"
 
 #include "MainWindow.h"
+#include "album/AlbumPage.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
+#include "pages/DocumentSnapshot.h"
 #include "platform/webengine/BrowserPane.h"
 #include "slideshow/SlideShowPage.h"
-#include "slideshow/SlideSources.h"
 #include "startup/AppState.h"
 
 namespace brisklet::ui {
@@ -14,32 +15,32 @@ namespace {
 
 Result<std::vector<std::string>> slideAddresses(MainWindow& window) {
     AppState& state = window.state();
-    if (state.gSlideShowRequested) {
+    if (state.slideShowOfShownPage) {
         auto document = window.previewPane().waitForSnapshot();
         if (!document)
             return document.error();
-        return slideshow::everySecondPicture(*document);
+        return everySecondPicture(*document);
     }
-    if (!state.gConnection)
+    if (!state.database)
         return Error{0, "The album database is not open."};
-    return albumdb::AlbumStore(*state.gConnection).imageList();
+    return albumdb::AlbumStore(*state.database).imageList();
 }
 
 } // namespace
 
-Status CreateSlideShow(MainWindow& window) {
+Status writeSlideShow(MainWindow& window) {
     auto addresses = slideAddresses(window);
     if (!addresses)
         return addresses.error();
     AppState& state = window.state();
     auto page = slideshow::writeSlideShowPage(*addresses, state.programFolder.string());
     if (!page) {
-        window.messages().show({"No Images are found.", MainWindow::kCaption,
+        window.messages().show({std::string(album::kNoImagesFound), MainWindow::kCaption,
                                 MessageIcon::Exclamation, MessageButtons::Ok});
         return success();
     }
-    state.gGeneratedHtml = std::move(*page);
-    window.previewPane().writePage(state.gGeneratedHtml);
+    state.generatedPage = std::move(*page);
+    window.previewPane().writePage(state.generatedPage);
     return success();
 }
 

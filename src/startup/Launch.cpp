@@ -1,9 +1,10 @@
-#include "Main.h"
+#include "Launch.h"
 
 #include "AppState.h"
 #include "CommandLine.h"
 #include "Desktop.h"
 #include "ImageList.h"
+#include "common/Application.h"
 
 #include <string>
 
@@ -17,28 +18,29 @@ int reportStartupError(Desktop& desktop, const Error& error) {
 
 } // namespace
 
-int Main(std::string_view command, const std::filesystem::path& programFolder, Desktop& desktop) {
+int launch(std::string_view commandLine, const std::filesystem::path& programFolder,
+           Desktop& desktop) {
     AppState state;
     state.programFolder = programFolder;
 
     auto connection = albumdb::Database::open(programFolder / kAlbumDatabaseFileName);
     if (!connection)
         return reportStartupError(desktop, connection.error());
-    state.gConnection.emplace(std::move(*connection));
+    state.database.emplace(std::move(*connection));
 
-    state.gWebSiteUrl = desktop.defaultWebSiteUrl();
-    desktop.saveWebSiteUrl(state.gWebSiteUrl);
+    state.webSiteUrl = desktop.defaultWebSiteUrl();
+    desktop.saveWebSiteUrl(state.webSiteUrl);
 
-    auto launch = parseCommandLine(command);
+    auto launch = parseCommandLine(commandLine);
     if (!launch)
         return reportStartupError(desktop, launch.error());
-    state.gPageUrl = launch->pageUrl;
+    state.pageUrl = launch->pageUrl;
 
     switch (launch->mode) {
     case LaunchMode::PlainStart:
-        return desktop.showMainWindow(state, WindowModality::Modal);
+        return desktop.showMainWindow(state);
     case LaunchMode::PageView:
-        return desktop.showMainWindow(state, WindowModality::Modeless);
+        return desktop.showMainWindow(state);
     case LaunchMode::AddToImageList:
         return collectPageUrlIntoImageList(state, desktop.messages());
     case LaunchMode::AddToAlbum:
