@@ -60,7 +60,9 @@ void fixedPage(httplib::Server& server, const char* pattern, std::string_view ht
     });
 }
 
-void route(httplib::Server& server) {
+} // namespace
+
+void servePages(httplib::Server& server) {
     fixedPage(server, R"(/Quillfen Winner Small\.html)", startPage());
     fixedPage(server, R"(/Orvetta\.html)", tutorialPage());
     // A gallery page opened without its form gets the 400 page, not a bare 404.
@@ -73,8 +75,6 @@ void route(httplib::Server& server) {
             answer(response, 404, badRequestPage("There is no page at this address."));
     });
 }
-
-} // namespace
 
 BuiltInSite::BuiltInSite() = default;
 
@@ -90,7 +90,7 @@ Result<std::uint16_t> BuiltInSite::start(std::uint16_t preferredPort) {
     // read timeout (ample on loopback) keep idle browser connections from holding it up.
     m_server->set_keep_alive_max_count(1);
     m_server->set_read_timeout(0, 200000);
-    route(*m_server);
+    servePages(*m_server);
     int port = preferredPort;
     if (preferredPort == 0 || !m_server->bind_to_port(kHost, preferredPort))
         port = m_server->bind_to_any_port(kHost);

@@ -12,6 +12,10 @@ class Server;
 
 namespace brisklet::site {
 
+// Puts the site's pages on a server: the one BuiltInSite runs, or one that answers requests in
+// process.
+void servePages(httplib::Server& server);
+
 // The gallery site served by the program itself on 127.0.0.1, on its own thread: the start
 // page, the tutorial and the two gallery pages that answer the request pages.
 class BuiltInSite {
