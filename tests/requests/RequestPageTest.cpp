@@ -1,6 +1,7 @@
 #include "requests/RequestPage.h"
 
 #include "common/HtmlEscape.h"
+#include "support/ExpectedRequestPage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,12 @@ using namespace brisklet::requests;
 
 namespace {
 
-const std::string Q = "\"";
-
 // The page as the site expects it, from its documented pieces.
 std::string expectedPage(const std::string& title, const std::string& encodedTitle,
                          const std::string& websites) {
-    return "<html>" + std::string("<head> <title>") + title + "</title></head>" + "<body>" +
-           "<form action=" + Q + "http://127.0.0.1:9/Quillfen" +
-           "/ImagesPage.php?title=" + encodedTitle + Q + " method=" + Q + "post" + Q + ">" +
-           "<input type=" + Q + "hidden" + Q + " name= " + Q + "websites" + Q + " value= " + Q +
-           websites + Q + ">" + "<input type=" + Q + "submit" + Q + " style=" + Q + "display:none" +
-           Q + " /> " + "<img src=" + Q + "/opt/brisklet" + "/Images/loading.gif" + Q + "  /> " +
-           "</form>" + "<script type=" + Q + "text/javascript" + Q + ">" +
-           " document.forms[0].submit() ; " + " </script>" + " </body>" + " </html>";
+    return test::expectedRequestPage(
+        title, "http://127.0.0.1:9/Quillfen/ImagesPage.php?title=" + encodedTitle,
+        {{"websites", websites}}, "/opt/brisklet/Images/loading.gif");
 }
 
 std::string albumPage(const std::vector<std::string>& addresses, const std::string& title) {

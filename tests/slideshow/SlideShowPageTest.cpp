@@ -3,117 +3,19 @@
 #include "pages/DocumentSnapshot.h"
 #include "slideshow/PlayerFragment.h"
 #include "slideshow/SlideCaption.h"
+#include "support/ExpectedSlideShowPage.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 using namespace brisklet;
 using namespace brisklet::slideshow;
 
 namespace {
 
-const std::string NL = "\r\n";
-const std::string Q = "\"";
 const std::string folder = "/usr/lib/brisklet";
 
-std::string fragmentAsStored() {
-    std::ifstream file(BRISKLET_PLAYER_FRAGMENT, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string linkStart(const std::string& call) {
-    return "<a href=" + Q + "javascript:;" + Q + " onclick=" + Q + call + Q + ">";
-}
-
-std::string shortPicture(const std::string& file, const std::string& width) {
-    return "<img src=" + Q + folder + file + Q + " width=" + Q + width + Q + " height=" + Q + "32" +
-           Q + "  border=" + Q + "0" + Q;
-}
-
-std::string pictureWithEmptyText(const std::string& file, const std::string& width) {
-    return "<img src=" + Q + folder + file + Q + " width=" + Q + width + Q + " height=" + Q + "32" +
-           Q + " alt=" + Q + Q + " border=" + Q + "0" + Q;
-}
-
-std::string expectedHead() {
-    const std::string comments[] = {
-        "// transition effect. number between 0 and 23, 23 is random effect",
-        "// transition duration. number of seconds effect lasts",
-        "// seconds to diaply each image?",
-        "// width of stage (first image)",
-        "// height of stage",
-        "// zoom width by (add or subtracts this many pixels from image width)",
-        "// zoom height by "};
-    const std::string statements[] = {"effect = 23;", "duration = 1.5; ", "display = 4;",
-                                      "oW = 600;",    "oH = 450;",        "zW = 40;",
-                                      "zH = 30;"};
-    std::string head = "<html>" + std::string("<head>") +
-                       "<title>Image Slide Show Script with zoom in and out</title>" + "</head>" +
-                       NL + "<script>" + NL;
-    for (int group = 0; group < 7; ++group)
-        head += comments[group] + NL + statements[group] + NL;
-    head += "// path to image/name of image in slide show. this will also preload all images" + NL +
-            "// each element in the array must be in sequential order starting with zero (0" + NL;
-    return head + "SLIDES = new Array(); " + NL;
-}
-
-std::string expectedEntry(int index, const std::string& address, const std::string& caption) {
-    return "SLIDES[" + std::to_string(index) + "]  =" + "[" + Q + address + Q + " , " + Q +
-           caption + Q + "];" + NL;
-}
-
-std::string expectedBodyAndToolbar() {
-    const std::string G =
-        "filter:progid:DXImageTransform.Microsoft.Gradient(endColorstr='#C0CFE2', "
-        "startColorstr='#FFFFFF', gradientType='0');";
-    std::string text = "S = new Array();" + NL + "for(a = 0; a < SLIDES.length; a++){" + NL +
-                       "S[a] = new Image(); S[a].src  = SLIDES[a][0];" + NL + "}" + NL +
-                       "</script>" + NL + "</head>";
-    text += "<body  style=" + Q + G + Q + ">" + "<table " + " style=" + Q + G + Q + " border=" + Q +
-            "0" + Q + " cellpadding=" + Q + "3" + Q + " cellspacing=" + Q + "0" + Q +
-            " style=" + Q + "border: white outset 2px;" + Q + " width=" + Q + "100%" + Q +
-            "  height=" + Q + "100%" + Q + ">" + NL;
-    text += "<form name=" + Q + "_slideShow" + Q + ">" + NL;
-    text += "<input type=" + Q + "Hidden" + Q + "  name=" + Q + "currSlide" + Q + " value=" + Q +
-            "0" + Q + ">" + NL;
-    text += "<input type=" + Q + "Hidden" + Q + " name=" + Q + "delay" + Q + ">" + NL;
-    text += "<tr>" + NL + "<td valign=" + Q + "top" + Q + " >" + NL;
-    text += "<table border=" + Q + "0" + Q + " bgcolor=" + Q + "#fcf9e8" + Q + " cellpadding=" + Q +
-            "0" + Q + " cellspacing=" + Q + "0" + Q + " style=" + Q + "border: white inset 2px;" +
-            Q + " width=" + Q + "100%" + Q + "><tr><td align=" + Q + "center" + Q + " >" + NL;
-    const std::string endLink = "></a>";
-    text += linkStart("startSS()") + NL;
-    text += shortPicture("/Images/toolplay.gif", "30") + endLink;
-    text += linkStart("stopSS()");
-    text += shortPicture("/Images/toolstop.gif", "30") + endLink;
-    text += shortPicture("/Images/toolsep.gif", "5") + ">" + NL;
-    text += linkStart("prevSS()") + NL;
-    text += pictureWithEmptyText("/Images/toolprev.gif", "30") + endLink + NL;
-    text += linkStart("nextSS()") + NL;
-    text += pictureWithEmptyText("/Images/toolnext.gif", "30") + endLink + NL;
-    text += pictureWithEmptyText("/Images/toolsep.gif", "5") + ">" + NL;
-    text += linkStart("zoomOut(zW, zH)") + NL;
-    text += pictureWithEmptyText("/Images/toolin.gif", "30") + endLink + NL;
-    text += linkStart("zoomIn(zW, zH)") + NL;
-    text += pictureWithEmptyText("/Images/toolout.gif", "30") + endLink;
-    text += pictureWithEmptyText("/Images/toolsep.gif", "5") + ">";
-    text += linkStart("resetZoom()");
-    text += pictureWithEmptyText("/Images/toolreset.gif", "30") + endLink;
-    return text;
-}
-
 std::string expectedPage(const std::vector<std::string>& addresses) {
-    const std::string captions[] = {"Office",     "Front left",          "Back left",
-                                    "Sign",       "Front left close up", "Office color board",
-                                    "Back right", "Back middle"};
-    std::string page = expectedHead();
-    for (std::size_t index = 0; index < addresses.size(); ++index)
-        page += expectedEntry(static_cast<int>(index), addresses[index], captions[index % 8]);
-    return page + expectedBodyAndToolbar() + fragmentAsStored() + "startSS();" + NL +
-           "</script></body></html>";
+    return test::expectedSlideShowPage(addresses, folder);
 }
 
 std::vector<std::string> numberedAddresses(int count, const std::string& stem) {
@@ -176,7 +78,7 @@ TEST(SlideShowPage, WritesNothingWithoutPictures) {
 }
 
 TEST(SlideShowPage, AppendsTheStoredPlayerUnchanged) {
-    const std::string stored = fragmentAsStored();
+    const std::string stored = test::playerFragmentAsStored();
 
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(std::string(playerFragment()), stored);
