@@ -12,6 +12,7 @@ packages=(
   chromium qt6-websockets-dev
   qt6-webengine-dev libcpp-httplib-dev curl
   imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

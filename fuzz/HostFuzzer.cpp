@@ -1,0 +1,158 @@
+// The native messaging host's input as the browser sends it: framed messages, each read as
+// JSON and checked by the launch rules. Whatever the host accepts must reach the program as
+// the same address and mode.
+#include "host/JsonReader.h"
+#include "host/LaunchRequest.h"
+#include "host/NativeMessage.h"
+#include "startup/CommandLine.h"
+#include "support/MemoryFile.h"
+#include "support/Properties.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using namespace brisklet;
+using namespace brisklet::fuzz;
+
+namespace {
+
+constexpr std::size_t kMostMessages = 64;
+
+struct Framing {
+    std::vector<std::string_view> messages;
+    bool broken = false; // a frame cut short or too long ends the stream
+};
+
+// The documented framing: a 4-byte length in the machine's order, then that many bytes.
+Framing documentedFraming(std::string_view stream) {
+    Framing framing;
+    while (!stream.empty() && framing.messages.size() < kMostMessages) {
+        std::uint32_t length = 0;
+        if (stream.size() < sizeof length)
+            return {framing.messages, true};
+        std::memcpy(&length, stream.data(), sizeof length);
+        stream.remove_prefix(sizeof length);
+        if (length > host::kMaxMessageSize || length > stream.size())
+            return {framing.messages, true};
+        framing.messages.push_back(stream.substr(0, length));
+        stream.remove_prefix(length);
+    }
+    return framing;
+}
+
+void requireReadAsFramed(std::string_view stream, const Framing& expected) {
+    static MemoryFile file;
+    const int fd = file.fill(stream);
+    for (const std::string_view message : expected.messages) {
+        const auto read = host::readMessage(fd);
+        require(read.ok() && read->has_value() && **read == message,
+                "each frame is read as one message");
+    }
+    if (expected.messages.size() == kMostMessages)
+        return;
+    const auto last = host::readMessage(fd);
+    require(expected.broken ? !last.ok() : last.ok() && !last->has_value(),
+            "the stream ends cleanly or on a broken frame");
+}
+
+void requireWrittenFrameReadsBack(std::string_view message) {
+    static MemoryFile file;
+    const int fd = file.clear();
+    require(host::writeMessage(fd, message), "a message can be framed");
+    file.rewind();
+    const auto read = host::readMessage(fd);
+    require(read.ok() && read->has_value() && **read == message, "a framed message reads back");
+}
+
+void requireStringMembersReadBack(const std::map<std::string, std::string>& members) {
+    std::string json = "{";
+    for (const auto& [name, value] : members) {
+        if (json.size() > 1)
+            json += ',';
+        json += host::jsonString(name) + ":" + host::jsonString(value);
+    }
+    json += '}';
+    const auto reread = host::readStringMembers(json);
+    require(reread.ok() && *reread == members, "string members written as JSON read back");
+}
+
+LaunchMode programMode(std::string_view mode) {
+    if (mode == "IV")
+        return LaunchMode::PageView;
+    if (mode == "AI")
+        return LaunchMode::AddToImageList;
+    return mode == "FA" ? LaunchMode::AddToAlbum : LaunchMode::Unrecognised;
+}
+
+// What the program must take from the address: all of it, or for the page view what follows
+// its last "//".
+std::string programAddress(const std::string& address, std::string_view mode) {
+    const auto cut = address.rfind("//");
+    return mode == "IV" && cut != std::string::npos ? address.substr(cut + 2) : address;
+}
+
+bool startsWithScheme(std::string_view address) {
+    std::string lower(address.substr(0, 8));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (const std::string_view scheme : {"http://", "https://", "file://"})
+        if (lower.starts_with(scheme) && address.size() > scheme.size())
+            return true;
+    return false;
+}
+
+bool holdsControl(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            return true;
+    return false;
+}
+
+void requireProgramAgrees(const std::string& argument, const std::string& address,
+                          const std::string& mode) {
+    const char* argv[] = {"brisklet", argument.c_str()};
+    const auto command = parseCommandLine(joinArguments(2, argv));
+    const bool agrees = command.ok() && command->mode == programMode(mode) &&
+                        command->pageUrl == programAddress(address, mode);
+    const std::string_view property = "the program takes the address and mode the host accepted";
+    if (address.ends_with(' '))
+        require(agrees, property, KnownFault::HostAddressEndsInBlanks);
+    else
+        require(agrees, property);
+}
+
+void checkMessage(std::string_view message) {
+    requireWrittenFrameReadsBack(message);
+    const auto members = host::readStringMembers(message);
+    if (members)
+        requireStringMembersReadBack(*members);
+    const auto argument = host::launchArgument(message);
+    if (!argument)
+        return;
+    require(members.ok() && members->contains("address") && members->contains("mode"),
+            "an accepted message names an address and a mode");
+    const std::string& address = members->at("address");
+    const std::string& mode = members->at("mode");
+    require(*argument == address + " " + mode, "the argument is the address, a blank, the mode");
+    require(programMode(mode) != LaunchMode::Unrecognised, "the mode is AI, FA or IV");
+    require(startsWithScheme(address) && !holdsControl(address) &&
+                address.size() < host::kMaxAddressSize,
+            "the address is a web or file address of one line");
+    requireProgramAgrees(*argument, address, mode);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view stream(reinterpret_cast<const char*>(data), size);
+    const Framing framing = documentedFraming(stream);
+    requireReadAsFramed(stream, framing);
+    for (const std::string_view message : framing.messages)
+        checkMessage(message);
+    // The input as one message as well: a frame's length gets in the way of most changes to
+    // the text it holds.
+    checkMessage(stream);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "MemoryFile.h"
+
+#include "Properties.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace brisklet::fuzz {
+
+MemoryFile::MemoryFile() : m_fd(memfd_create("brisklet-fuzz", 0)) {
+    require(m_fd >= 0, "a memory file can be made");
+}
+
+MemoryFile::~MemoryFile() {
+    close(m_fd);
+}
+
+int MemoryFile::fill(std::string_view bytes) {
+    require(ftruncate(m_fd, 0) == 0, "a memory file can be emptied");
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = pwrite(m_fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        require(n > 0, "a memory file can be written");
+        done += static_cast<std::size_t>(n);
+    }
+    return rewind();
+}
+
+int MemoryFile::rewind() {
+    require(lseek(m_fd, 0, SEEK_SET) == 0, "a memory file can be rewound");
+    return m_fd;
+}
+
+std::string MemoryFile::path() const {
+    return "/proc/self/fd/" + std::to_string(m_fd);
+}
+
+} // namespace brisklet::fuzz
