@@ -57,5 +57,5 @@ for target in "${targets[@]}"; do
     tail -n 40 "$dir/log"
   fi
 done
-echo "fuzz: $passed passed, $failed failed"
+echo "fuzz targets: $passed clean, $failed with findings"
 [ "$failed" -eq 0 ]
