@@ -3,6 +3,7 @@
 // same document over the debugging endpoint.
 #include "album/AlbumPage.h"
 #include "album/ImagePreview.h"
+#include "bench/support/BenchResult.h"
 #include "pages/BrowserPageLookup.h"
 #include "pages/PageName.h"
 #include "platform/BoundedWait.h"
@@ -38,14 +39,29 @@ namespace {
 
 constexpr int kPictures = 5000;
 
+// Mean figures of the runs, for the closing table.
+std::map<std::string, double> meanMs;
+
 // Messages would mean a failed run; they end it loudly.
 class FailingMessages final : public MessageService {
 public:
     MessageAnswer show(const Message& message) override {
-        std::cerr << message.text << '\n';
-        std::abort();
+        bench::failCheck("the program said: " + message.text);
     }
 };
+
+// The album text timed must hold a thumbnail for every picture of the page.
+void checkAlbumText(const std::optional<std::string>& page) {
+    if (!page)
+        bench::failCheck("no album page was built");
+    std::size_t thumbnails = 0;
+    for (std::size_t at = page->find("<IMG "); at != std::string::npos;
+         at = page->find("<IMG ", at + 1))
+        ++thumbnails;
+    if (thumbnails != kPictures)
+        bench::failCheck("the album page holds " + std::to_string(thumbnails) +
+                         " thumbnails, not " + std::to_string(kPictures));
+}
 
 struct Fixture {
     test::HeadlessChromium chromium;
@@ -79,7 +95,7 @@ struct Fixture {
             }
             QThread::msleep(100);
         }
-        throw std::runtime_error("the page of pictures did not load");
+        bench::failCheck("the page of pictures did not load");
     }
 };
 
@@ -88,7 +104,7 @@ void Fixture::checkSizes(const BrowserTarget& page) {
     const auto document = *pages.readDocument(page, PictureSizes::FillUnknown);
     for (int i = 0; i < kPictures; ++i) {
         if (document.images.at(i).fileSize != 1000 + i)
-            throw std::runtime_error("picture " + std::to_string(i) + " has a wrong size");
+            bench::failCheck("picture " + std::to_string(i) + " has a wrong size");
     }
 }
 
@@ -105,8 +121,16 @@ BrowserTarget pick(Fixture& f) {
 void ReadDocument(benchmark::State& run) {
     auto& f = fixture();
     const BrowserTarget page = pick(f);
-    for (auto _ : run)
-        benchmark::DoNotOptimize(f.pages.readDocument(page, PictureSizes::AsThePageGives));
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : run) {
+        auto document = f.pages.readDocument(page, PictureSizes::AsThePageGives);
+        if (!document || document->images.size() != kPictures)
+            bench::failCheck("the document read does not hold the page's pictures");
+    }
+    meanMs["ReadDocument"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        static_cast<double>(run.iterations());
 }
 
 // The pick: the page list, the lookup, the harvest with true sizes and the album page text.
@@ -119,16 +143,18 @@ void PickToAlbumPage(benchmark::State& run) {
     for (auto _ : run) {
         const auto start = Clock::now();
         const auto picked = findPageNamed(*f.pages.targets(), f.pageName);
-        benchmark::DoNotOptimize(
-            album::browserPageAlbum(picked, f.pages, "/opt/brisklet", messages));
+        const auto album = album::browserPageAlbum(picked, f.pages, "/opt/brisklet", messages);
         picks += Clock::now() - start;
         run.PauseTiming();
+        checkAlbumText(album);
         const auto readStart = Clock::now();
         benchmark::DoNotOptimize(f.pages.readDocument(page, PictureSizes::AsThePageGives));
         reads += Clock::now() - readStart;
         run.ResumeTiming();
     }
     run.counters["x_bare_read"] = static_cast<double>(picks.count()) / reads.count();
+    meanMs["PickToAlbumPage"] = std::chrono::duration<double, std::milli>(picks).count() /
+                                static_cast<double>(run.iterations());
 }
 
 class NoAlbums final : public AlbumChooser {
@@ -161,7 +187,7 @@ const QString kAlbumPictures =
 // Waits until the pane's load has ended; the album must then stand whole.
 void waitForWholeAlbum(webengine::BrowserPane& pane) {
     if (!pane.waitUntilLoaded() || askPane(pane, kAlbumPictures).toInt() != kPictures)
-        throw std::runtime_error("the album did not stand whole when its load ended");
+        bench::failCheck("the album did not stand whole when its load ended");
 }
 
 // Where the time of one showing went, in ms from the pick (or the navigation) on, read from
@@ -207,7 +233,7 @@ struct ShownWindow {
         window->previewPane().waitUntilLoaded();
         index = window->pageList().findText(QString::fromStdString(f.pageName));
         if (index < 0)
-            throw std::runtime_error("the page is not in the page list");
+            bench::failCheck("the page is not in the page list");
     }
 
     // The pick, as the user makes it in the page list.
@@ -229,7 +255,7 @@ void Timeline::add(webengine::BrowserPane& pane, qint64 started, qint64 stood) {
                              "first-contentful-paint"})
         if (t.contains(name))
             sums[name] += navigation + t.value(name).toDouble();
-    sums["stands"] += stood - started;
+    sums["stands"] += static_cast<double>(stood - started);
     ++runs;
 }
 
@@ -252,6 +278,7 @@ void PickToAlbumShown(benchmark::State& run) {
         run.ResumeTiming();
     }
     timeline.report(run);
+    meanMs["PickToAlbumShown"] = timeline.sums["stands"] / timeline.runs;
 }
 
 // The same album text, loaded by a bare pane of the same engine until it stands the same way,
@@ -265,8 +292,10 @@ void BareAlbumShown(benchmark::State& run, Delivery delivery) {
     state.programFolder = BRISKLET_PROGRAM_DIR;
     state.browserPage = pick(f);
     FailingMessages messages;
-    state.generatedPage =
-        *album::browserPageAlbum(state.browserPage, f.pages, state.programFolder, messages);
+    const auto album =
+        album::browserPageAlbum(state.browserPage, f.pages, state.programFolder, messages);
+    checkAlbumText(album);
+    state.generatedPage = *album;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("album.html"));
     std::ofstream(file.toStdString(), std::ios::binary) << state.generatedPage;
@@ -298,6 +327,8 @@ void BareAlbumShown(benchmark::State& run, Delivery delivery) {
         run.ResumeTiming();
     }
     timeline.report(run);
+    meanMs[delivery == Delivery::File ? "AlbumFileShownBaseline" : "AlbumWrittenShown"] =
+        timeline.sums["stands"] / timeline.runs;
 }
 
 void AlbumFileShownBaseline(benchmark::State& run) {
@@ -315,9 +346,11 @@ void PickToAlbumLoaded(benchmark::State& run) {
     for (auto _ : run) {
         shown.pick();
         if (!shown.pane().waitUntilLoaded(std::chrono::milliseconds(120000)))
-            throw std::runtime_error("the album did not load");
-        while (!askPane(shown.pane(), kAllPicturesArrived).toBool()) {
-        }
+            bench::failCheck("the album did not load");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!askPane(shown.pane(), kAllPicturesArrived).toBool())
+            if (std::chrono::steady_clock::now() > deadline)
+                bench::failCheck("the album's thumbnails did not all arrive within 3 minutes");
     }
 }
 
@@ -337,6 +370,23 @@ BENCHMARK(AlbumFileShownBaseline)->Unit(benchmark::kMillisecond)->Iterations(5)-
 BENCHMARK(AlbumWrittenShown)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(PickToAlbumLoaded)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The closing table's rows, for the figures that ran (a filter may leave some out).
+void printResults() {
+    const auto row = [](const char* work, const char* figure, const char* baseline,
+                        const char* baselineName) {
+        if (!meanMs.contains(figure) || !meanMs.contains(baseline))
+            return;
+        const double a = meanMs[figure], b = meanMs[baseline];
+        bench::printResult({work, bench::milliseconds(a),
+                            std::string(baselineName) + " " + bench::milliseconds(b),
+                            bench::times(a / b), "< 1000 ms", a < 1000});
+    };
+    row("Page album of 5,000 pictures, pick to album text", "PickToAlbumPage", "ReadDocument",
+        "bare document read");
+    row("Page album of 5,000 pictures, pick to album shown", "PickToAlbumShown",
+        "AlbumFileShownBaseline", "album file in a bare pane");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -346,5 +396,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printResults();
     return 0;
 }

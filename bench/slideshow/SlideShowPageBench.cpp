@@ -1,9 +1,11 @@
 // The slide-show page writer against a plain append loop that builds text of the same size.
+#include "bench/support/BenchResult.h"
 #include "slideshow/SlideShowPage.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,28 @@
 namespace {
 
 constexpr std::string_view programFolder = "/usr/lib/x86_64-linux-gnu/brisklet";
+constexpr std::string_view addressStem = "http://pictures.example.com/albums/2024/picture-";
 
 std::vector<std::string> addresses(std::int64_t count) {
     std::vector<std::string> list;
     list.reserve(static_cast<std::size_t>(count));
     for (std::int64_t number = 0; number < count; ++number)
-        list.push_back("http://pictures.example.com/albums/2024/picture-" + std::to_string(number) +
-                       ".jpg");
+        list.push_back(std::string(addressStem) + std::to_string(number) + ".jpg");
     return list;
+}
+
+// The page timed must hold every address, in order.
+void checkPage(const std::optional<std::string>& page, std::int64_t count) {
+    if (!page)
+        brisklet::bench::failCheck("the writer wrote no page for " + std::to_string(count) +
+                                   " addresses");
+    std::size_t at = 0;
+    for (std::int64_t number = 0; number < count; ++number) {
+        at = page->find(std::string(addressStem) + std::to_string(number) + ".jpg", at);
+        if (at == std::string::npos)
+            brisklet::bench::failCheck("address " + std::to_string(number) + " of " +
+                                       std::to_string(count) + " is missing from the page");
+    }
 }
 
 // The page's own lines, so the baseline copies exactly the bytes the writer produces.
@@ -34,6 +50,7 @@ std::vector<std::string> pageLines(const std::string& page) {
 
 void writer(benchmark::State& state) {
     const auto list = addresses(state.range(0));
+    checkPage(brisklet::slideshow::writeSlideShowPage(list, programFolder), state.range(0));
     std::size_t size = 0;
     for (auto _ : state) {
         auto page = brisklet::slideshow::writeSlideShowPage(list, programFolder);
@@ -94,9 +111,23 @@ public:
                 std::printf("%6s addresses: writer %.0f MB/s, plain append %.0f MB/s, ratio %.2f\n",
                             count, written / 1e6, baseline / 1e6, written / baseline);
         }
+        const double written = rateOf("SlideShowPage/writer/", "100000");
+        const double baseline = rateOf("SlideShowPage/plain_append/", "100000");
+        if (written <= 0 || baseline <= 0)
+            brisklet::bench::failCheck("no rate was measured for 100,000 addresses");
+        brisklet::bench::printResult({"Slide-show page of 100,000 addresses", rateText(written),
+                                      "plain append " + rateText(baseline),
+                                      brisklet::bench::times(written / baseline), ">= 200 MB/s",
+                                      written >= 200e6});
     }
 
 private:
+    static std::string rateText(double bytesPerSecond) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f MB/s", bytesPerSecond / 1e6);
+        return text;
+    }
+
     double rateOf(const std::string& name, const char* count) const {
         const auto found = m_rates.find(name + count);
         return found == m_rates.end() ? 0 : found->second;

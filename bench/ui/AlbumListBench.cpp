@@ -2,10 +2,12 @@
 // and paint it causes. A frame at 60 Hz lasts 16 ms; the "frames" counter is the fill's share
 // of one.
 #include "albumdb/AlbumStore.h"
+#include "bench/support/BenchResult.h"
 #include "startup/AppState.h"
 #include "ui/SelectAlbumDialog.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +17,9 @@
 namespace {
 
 constexpr double kFrameSeconds = 0.016;
+
+// The mean fill, in frames, of the last run: the figure of the closing table.
+double framesPerFill = 0;
 
 // A throwaway program folder whose database holds `albums` picture albums.
 std::filesystem::path folderWithAlbums(int albums) {
@@ -57,8 +62,13 @@ void FillAlbumList(benchmark::State& bench) {
         QApplication::processEvents(); // the layout and paint the fill causes
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("albumList"));
+    if (list == nullptr || list->count() != albums)
+        brisklet::bench::failCheck("the album list does not hold the " + std::to_string(albums) +
+                                   " albums after the fill");
     bench.counters["frames"] =
         benchmark::Counter(spent.count() / kFrameSeconds, benchmark::Counter::kAvgIterations);
+    framesPerFill = spent.count() / kFrameSeconds / static_cast<double>(bench.iterations());
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(FillAlbumList)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -72,5 +82,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    using namespace brisklet::bench;
+    printResult({"Album list refilled with 1,000 albums, laid out and painted",
+                 milliseconds(framesPerFill * kFrameSeconds * 1000), "one 16 ms frame",
+                 times(framesPerFill), "< 1 frame", framesPerFill < 1});
     return 0;
 }

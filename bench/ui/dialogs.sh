@@ -7,6 +7,7 @@
 # painted (BRISKLET_CLOSE_DIALOG_WHEN_SHOWN for Brisklet; nothing is stored).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/support/results.sh
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRISKLET_BUILD_BENCH=ON \
@@ -21,6 +22,15 @@ start_virtual_display "$work"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 export BRISKLET_CLOSE_DIALOG_WHEN_SHOWN=1
 
+# The run timed must be the dialog on screen: once, checked, before the figures.
+rows_before=$(sqlite3 "$build/bin/DADIRidu.mdb" "SELECT count(*) FROM FvPages")
+timeout 30 "$build/bin/brisklet" 'http://host/pic.jpg FA' 2>"$work/fa.err" ||
+  fail_check "the FA mode ended with an error: $(cat "$work/fa.err")"
+grep -qx "shown: Add Image to Album" "$work/fa.err" ||
+  fail_check "the FA mode did not show \"Add Image to Album\": $(cat "$work/fa.err")"
+[ "$(sqlite3 "$build/bin/DADIRidu.mdb" "SELECT count(*) FROM FvPages")" -eq "$rows_before" ] ||
+  fail_check "closing the dialog on first paint stored an entry"
+
 # Rounds alternate the two programs, so that load from elsewhere on the machine weighs on both
 # alike; each round compares medians, and the figure is the median of the rounds' ratios.
 rounds=7
@@ -33,7 +43,12 @@ for round in $(seq "$rounds"); do
           median["FA mode"] * 1000, median["minimal dialog"] * 1000,
           median["FA mode"] / median["minimal dialog"] }' "$work/round$round.csv"
 done | tee "$work/rounds.txt"
-awk '{ print $NF }' "$work/rounds.txt" | sort -n |
-  awk '{ ratio[NR] = $1 } END { printf "\nFA mode / minimal dialog (median of %d rounds): %.2fx (goal: at most 1.5x)\n\n", NR, ratio[int((NR + 1) / 2)] }'
+middle() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio=$(awk '{ print $NF }' "$work/rounds.txt" | middle)
+ours=$(awk '{ print $5 }' "$work/rounds.txt" | middle)
+baseline=$(awk '{ print $9 }' "$work/rounds.txt" | middle)
+printf "\nFA mode / minimal dialog (median of %d rounds): %.2fx (goal: at most 1.5x)\n\n" "$rounds" "$ratio"
+result '"FA" mode, start to dialog on screen' "$ours ms" "minimal dialog $baseline ms" \
+  "${ratio}x" "<= 1.5x" "$(met "$ratio" "<=" 1.5)"
 
 QT_QPA_PLATFORM=offscreen "$build/bench/album-list-bench"

@@ -3,12 +3,14 @@
 #  1. plain `brisklet` from process start to the "Winner" page loaded in the main window,
 #     against a bare Qt WebEngine program loading the same page from the same site
 #     (goal: at most 1.3 times the baseline);
-#  2. an album of 1,000 entries from "Select Picture" to its gallery loaded, the 1.5 s pause
-#     left out (goal: under 1 s), beside a bare view posting the same form.
+#  2. albums of 1,000 and 10,000 entries from "Select Picture" to their gallery loaded with every
+#     picture present, the 1.5 s pause left out (goal: under 1 s, and for 10,000 at most 1.5
+#     times a bare view posting the same form in the same run).
 # Both start-ups run on a virtual X display of their own. Brisklet ends once the start page
 # has loaded (BRISKLET_QUIT_AFTER_START_PAGE).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source bench/support/results.sh
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRISKLET_BUILD_BENCH=ON \
@@ -33,6 +35,12 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 start_page="http://127.0.0.1:$(head -n1 "$work/site-port")/Quillfen%20Winner%20Small.html"
 
+# The run timed must reach the start page: once, checked, before the figures.
+BRISKLET_QUIT_AFTER_START_PAGE=1 timeout 60 "$build/bin/brisklet" 2>"$work/start.err" ||
+  fail_check "the main window did not load its start page: $(cat "$work/start.err")"
+curl -sf "$start_page" | grep -q "Brisklet" ||
+  fail_check "the baseline's start page is not served at $start_page"
+
 # Rounds alternate the two programs, so that load from elsewhere on the machine weighs on both
 # alike; each round compares medians, and the figure is the median of the rounds' ratios.
 rounds=5
@@ -46,7 +54,12 @@ for round in $(seq "$rounds"); do
           round, median["main window"] * 1000, median["minimal web engine"] * 1000,
           median["main window"] / median["minimal web engine"] }' "$work/round$round.csv"
 done | tee "$work/rounds.txt"
-awk '{ print $NF }' "$work/rounds.txt" | sort -n |
-  awk '{ ratio[NR] = $1 } END { printf "\nStart to \"Winner\" loaded / minimal web engine (median of %d rounds): %.2fx (goal: at most 1.3x)\n\n", NR, ratio[int((NR + 1) / 2)] }'
+middle() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio=$(awk '{ print $NF }' "$work/rounds.txt" | middle)
+ours=$(awk '{ print $5 }' "$work/rounds.txt" | middle)
+baseline=$(awk '{ print $10 }' "$work/rounds.txt" | middle)
+printf "\nStart to \"Winner\" loaded / minimal web engine (median of %d rounds): %.2fx (goal: at most 1.3x)\n\n" "$rounds" "$ratio"
+result 'Main window, start to "Winner" loaded' "$ours ms" "minimal web engine $baseline ms" \
+  "${ratio}x" "<= 1.3x" "$(met "$ratio" "<=" 1.3)"
 
-"$build/bench/album-gallery-bench" 2>/dev/null | grep -v '^$'
+"$build/bench/album-gallery-bench"

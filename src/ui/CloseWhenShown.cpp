@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QTimer>
+#include <cstdio>
 
 namespace brisklet::ui {
 namespace {
@@ -15,6 +16,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &m_dialog && event->type() == QEvent::Paint) {
             m_dialog.removeEventFilter(this);
+            // What a measuring script checks before it counts the run.
+            std::fprintf(stderr, "shown: %s\n", qUtf8Printable(m_dialog.windowTitle()));
             QTimer::singleShot(0, &m_dialog, &QDialog::reject);
         }
         return false;

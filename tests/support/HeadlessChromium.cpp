@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <regex>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,9 +28,14 @@ pid_t startBrowser(const std::filesystem::path& profile) {
         // Nothing but loopback: players of outside sites fail at once instead of waiting.
         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
         "--user-data-dir=" + profile.string(), "about:blank"};
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0); // the browser's helpers go with it on kill
+        // A run that crashes or is killed takes its browser with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
         const int devNull = open("/dev/null", O_RDWR);
         dup2(devNull, STDIN_FILENO);
         dup2(devNull, STDOUT_FILENO);
@@ -71,12 +77,16 @@ HeadlessChromium::HeadlessChromium() {
     try {
         m_port = waitForPort(m_profile, m_pid);
     } catch (...) {
-        this->~HeadlessChromium();
+        stop();
         throw;
     }
 }
 
 HeadlessChromium::~HeadlessChromium() {
+    stop();
+}
+
+void HeadlessChromium::stop() {
     if (m_pid > 0) {
         kill(-m_pid, SIGKILL);
         kill(m_pid, SIGKILL);

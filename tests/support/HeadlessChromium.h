@@ -21,6 +21,9 @@ public:
     void closePage(const std::string& id);
 
 private:
+    // Kills the browser and removes its profile; safe to call twice.
+    void stop();
+
     pid_t m_pid = -1;
     int m_port = 0;
     std::filesystem::path m_profile;

@@ -30,13 +30,18 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
     MainWindow window(state, messages, albums, std::move(features));
     QEventLoop run;
     QObject::connect(&window, &MainWindow::closed, &run, &QEventLoop::quit);
-    // For the start-up benchmark: the run ends once the start page has loaded.
+    // For the start-up benchmark: the run ends once the start page has loaded, with an error
+    // status when it failed to, so that no figure is taken from a failed start.
+    bool startPageFailed = false;
     if (qEnvironmentVariableIsSet("BRISKLET_QUIT_AFTER_START_PAGE"))
         QObject::connect(&window.previewPane(), &QWebEngineView::loadFinished, &window,
-                         &QWidget::close);
+                         [&window, &startPageFailed](bool loaded) {
+                             startPageFailed = !loaded;
+                             window.close();
+                         });
     window.show();
     run.exec();
-    return 0;
+    return startPageFailed ? 1 : 0;
 }
 
 } // namespace brisklet::ui
