@@ -4,6 +4,14 @@
 #include <stdexcept>
 
 namespace brisklet::test {
+namespace {
+
+// Sites answer a missing address with a page of their own, as here.
+constexpr const char* kNotFoundPage =
+    "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
+    "<p>The requested address was not found on this server.</p></body></html>";
+
+} // namespace
 
 LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
     // Browsers keep idle connections open; each holds a worker, so there are plenty.
@@ -13,6 +21,7 @@ LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
         const auto found = m_resources.find(request.path);
         if (found == m_resources.end()) {
             response.status = 404;
+            response.set_content(kNotFoundPage, "text/html");
             return;
         }
         response.set_content(found->second.body, found->second.contentType);
