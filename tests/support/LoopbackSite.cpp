@@ -30,6 +30,9 @@ LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
     if (m_port <= 0)
         throw std::runtime_error("cannot listen on loopback");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop() before the loop runs would be lost and leave the thread listening.
+    while (!m_server->is_running())
+        std::this_thread::yield();
 }
 
 LoopbackSite::~LoopbackSite() {
