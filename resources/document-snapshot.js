@@ -1,6 +1,7 @@
 // Reads a document in one evaluation and answers with JSON text: every picture with its
-// address, size on the page and size in bytes as served (null when the browser cannot
-// tell), the number of elements, and the addresses of embedded players.
+// address, size on the page, whether the browser failed to load it and its size in bytes as
+// served (null when the browser cannot tell), the number of elements, and the addresses of
+// embedded players.
 (function () {
     const servedBytes = new Map();
     for (const entry of performance.getEntriesByType('resource')) {
@@ -9,11 +10,15 @@
     }
     const images = Array.from(document.images, (img) => {
         const src = img.currentSrc || img.src;
+        // Done loading yet nothing to show: an error answer or a broken file, whose bytes
+        // are not the picture's.
+        const failed = img.complete && img.naturalWidth === 0;
         return {
             src: src,
             width: img.width,
             height: img.height,
-            fileSize: servedBytes.has(src) ? servedBytes.get(src) : null,
+            failed: failed,
+            fileSize: !failed && servedBytes.has(src) ? servedBytes.get(src) : null,
         };
     });
     const sources = (tag) => Array.from(document.getElementsByTagName(tag), (e) => e.src || '');

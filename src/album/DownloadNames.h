@@ -9,12 +9,12 @@ namespace brisklet {
 // The longest file name, in bytes, that the usual Linux file systems accept.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 
-// The part of an address after its last "/", or the whole address when it has none.
-std::string fileNameFromAddress(std::string_view address);
-
-// The name a picture is saved under: the address's file name without query or fragment,
-// "image" when that leaves nothing usable (empty, "." or ".."), " (number)" before the
-// extension when number > 0, shortened to maxBytes with the extension kept.
+// The name a picture is saved under, always a plain visible name inside the chosen folder:
+// the last part of the address's path (query and fragment say nothing about the file),
+// percent-decoded when that gives valid UTF-8 (otherwise left encoded, stray bytes as "%XX");
+// "/" and control characters become "_" and leading dots are dropped; "image" when nothing is
+// left. " (number)" goes before the extension when number > 0, and the name is shortened to
+// maxBytes before the extension, never inside a character or a "%XX".
 std::string downloadFileName(std::string_view address, int number = 0,
                              std::size_t maxBytes = kMaxFileNameBytes);
 

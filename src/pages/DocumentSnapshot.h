@@ -13,6 +13,12 @@ struct PictureInfo {
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::optional<std::int64_t> fileSize; // bytes as served; none when unknown
+    // The browser could not load it (an error answer, a broken file): what its address serves
+    // is not the picture, so its size stays unknown.
+    bool failedToLoad = false;
+
+    // Whether the size may still be found elsewhere: the browser's records, the server, the file.
+    bool sizeToFind() const { return !fileSize && !failedToLoad; }
 };
 
 // A document read in one go, so that order and length cannot change during a walk.

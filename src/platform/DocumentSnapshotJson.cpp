@@ -21,16 +21,18 @@ bool isWholeNumber(const QJsonValue& value) {
 Result<PictureInfo> readPicture(const QJsonValue& value) {
     const QJsonObject picture = value.toObject();
     const QJsonValue fileSize = picture.value(QLatin1String("fileSize"));
+    const QJsonValue failed = picture.value(QLatin1String("failed"));
     if (!picture.value(QLatin1String("src")).isString() ||
         !isWholeNumber(picture.value(QLatin1String("width"))) ||
-        !isWholeNumber(picture.value(QLatin1String("height"))) ||
+        !isWholeNumber(picture.value(QLatin1String("height"))) || !failed.isBool() ||
         !(fileSize.isNull() || isWholeNumber(fileSize)))
         return unreadable(QStringLiteral("a picture without address or sizes."));
     PictureInfo info;
     info.src = picture.value(QLatin1String("src")).toString().toStdString();
     info.width = picture.value(QLatin1String("width")).toInteger();
     info.height = picture.value(QLatin1String("height")).toInteger();
-    if (!fileSize.isNull())
+    info.failedToLoad = failed.toBool();
+    if (!fileSize.isNull() && !info.failedToLoad)
         info.fileSize = fileSize.toInteger();
     return info;
 }

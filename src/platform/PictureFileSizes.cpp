@@ -38,7 +38,7 @@ void fillUnknownFileSizes(std::vector<PictureInfo>& pictures, int milliseconds) 
     QNetworkAccessManager network;
     network.setTransferTimeout(milliseconds);
     for (const auto& picture : pictures) {
-        if (picture.fileSize || sizes.count(picture.src) || pending.count(picture.src))
+        if (!picture.sizeToFind() || sizes.count(picture.src) || pending.count(picture.src))
             continue;
         const QUrl url(QString::fromStdString(picture.src), QUrl::StrictMode);
         if (url.isLocalFile())
@@ -63,7 +63,7 @@ void fillUnknownFileSizes(std::vector<PictureInfo>& pictures, int milliseconds) 
     }
 
     for (auto& picture : pictures) {
-        if (!picture.fileSize)
+        if (picture.sizeToFind())
             picture.fileSize = sizes[picture.src];
     }
 }

@@ -144,7 +144,7 @@ Result<DocumentSnapshot> RemoteBrowserPages::readDocument(const BrowserTarget& p
 void RemoteBrowserPages::fillUnknownSizes(DebuggingSession& session,
                                           std::vector<PictureInfo>& pictures) {
     const bool anyUnknown = std::any_of(pictures.begin(), pictures.end(),
-                                        [](const PictureInfo& p) { return !p.fileSize; });
+                                        [](const PictureInfo& p) { return p.sizeToFind(); });
     if (!anyUnknown)
         return;
     // The page's timing hides the sizes of other sites and keeps only its first entries;
@@ -154,7 +154,7 @@ void RemoteBrowserPages::fillUnknownSizes(DebuggingSession& session,
         const auto loaded = loadedSizes(tree->value(QLatin1String("frameTree")).toObject());
         for (auto& picture : pictures) {
             if (const auto found = loaded.find(picture.src);
-                !picture.fileSize && found != loaded.end())
+                picture.sizeToFind() && found != loaded.end())
                 picture.fileSize = found->second;
         }
     }

@@ -212,6 +212,27 @@ TEST_F(BrowserPages, SizesThePageCannotGiveAreAskedOrStayUnknown) {
     EXPECT_EQ(filled.images[4].fileSize, 1000);
 }
 
+TEST_F(BrowserPages, APictureTheBrowserCouldNotLoadHasAnUnknownSize) {
+    const std::string page = "/failed.html";
+    site->put(page + "/fine.gif", "image/gif", test::pictureOfSize(2048));
+    site->put(page + "/broken.gif", "image/gif", "these bytes are no picture");
+    const std::vector<test::ExpectedPicture> pictures = {
+        {site->url(page + "/fine.gif"), 40, 30, "2"},
+        {site->url(page + "/missing.gif"), 16, 16, "unknown"}, // the site's error page
+        {site->url(page + "/broken.gif"), 20, 10, "unknown"}};
+    // A frame added on the page's load event tells that every picture has loaded or failed.
+    site->put(page, "text/html",
+              pageOfPictures(pictures) +
+                  "<script>addEventListener('load', () => "
+                  "document.body.append(document.createElement('iframe')))</script>");
+    state.browserPage = openLoaded(
+        site->url(page), [](const DocumentSnapshot& d) { return d.iframeSources.size() == 1; });
+
+    ASSERT_TRUE(showBrowserPageAlbum());
+    EXPECT_EQ(state.generatedPage, test::expectedAlbumPage(pictures, "/opt/brisklet"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(BrowserPages, PicturesOfALocalPageHaveTheirFilesSizes) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("brisklet-local-page-" + std::to_string(getpid()));

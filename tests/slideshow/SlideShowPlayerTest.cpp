@@ -206,7 +206,8 @@ QJsonArray SlideShowPlayerTest::evaluateJson(const QString& script) {
 void SlideShowPlayerTest::showsTheSlidesInTurn_data() {
     QTest::addColumn<int>("slides");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("three slides") << 3 << QList<int>{1, 2, 0, 1, 2};
+    QTest::newRow("three slides") << 3 << QList<int>{0, 1, 2, 0, 1};
+    QTest::newRow("two slides") << 2 << QList<int>{0, 1, 0};
     QTest::newRow("one slide") << 1 << QList<int>{0, 0, 0};
 }
 
@@ -385,8 +386,8 @@ void SlideShowPlayerTest::goesOnPastAPictureThatFailsToLoad() {
     const QJsonArray shown = evaluateJson("shown.slice(0, 4)");
     QCOMPARE(shown,
              QJsonArray::fromStringList(
-                 {QString::fromStdString(addresses[1]), QString::fromStdString(addresses[2]),
-                  QString::fromStdString(addresses[0]), QString::fromStdString(addresses[1])}));
+                 {QString::fromStdString(addresses[0]), QString::fromStdString(addresses[1]),
+                  QString::fromStdString(addresses[2]), QString::fromStdString(addresses[0])}));
     QCOMPARE(evaluateJson("errors"), QJsonArray());
     QCOMPARE(m_page->uncaught, QStringList());
 }

@@ -4,6 +4,14 @@
 #include <stdexcept>
 
 namespace brisklet::test {
+namespace {
+
+// Sites answer a missing address with a page of their own, as here.
+constexpr const char* kNotFoundPage =
+    "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
+    "<p>The requested address was not found on this server.</p></body></html>";
+
+} // namespace
 
 LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
     // Browsers keep idle connections open; each holds a worker, so there are plenty.
@@ -13,6 +21,7 @@ LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
         const auto found = m_resources.find(request.path);
         if (found == m_resources.end()) {
             response.status = 404;
+            response.set_content(kNotFoundPage, "text/html");
             return;
         }
         response.set_content(found->second.body, found->second.contentType);
@@ -21,6 +30,9 @@ LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
     if (m_port <= 0)
         throw std::runtime_error("cannot listen on loopback");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop() before the loop runs would be lost and leave the thread listening.
+    while (!m_server->is_running())
+        std::this_thread::yield();
 }
 
 LoopbackSite::~LoopbackSite() {

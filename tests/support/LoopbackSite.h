@@ -11,7 +11,8 @@ class Server;
 
 namespace brisklet::test {
 
-// Pages and pictures served on 127.0.0.1 from memory, for the browser to load. GET and HEAD.
+// Pages and pictures served on 127.0.0.1 from memory, for the browser to load. GET and HEAD;
+// an address with nothing put there answers 404 with a small error page.
 class LoopbackSite {
 public:
     LoopbackSite();

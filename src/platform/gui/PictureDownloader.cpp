@@ -1,5 +1,6 @@
 #include "PictureDownloader.h"
 
+#include "RegularFile.h"
 #include "album/DownloadNames.h"
 
 #include <QDir>
@@ -7,10 +8,13 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace brisklet {
@@ -18,6 +22,8 @@ namespace {
 
 // Bounds what a reply holds between two reads, so memory stays flat whatever the picture size.
 constexpr qint64 kReplyBufferBytes = 256 * 1024;
+// What a local file gives between two turns of the event loop, so that Cancel is heard.
+constexpr qint64 kLocalStepBytes = 1024 * 1024;
 // How far a clash found at the last moment may push the numbered name.
 constexpr int kMaxNameTries = 1000;
 
@@ -83,8 +89,9 @@ std::vector<PlannedDownload> planDownloadsInto(const QString& folder,
 
 struct PictureDownloader::Transfer {
     std::size_t index = 0;
-    QNetworkReply* reply = nullptr;
-    QFile file; // the part file: removed unless it was closed to take its name
+    QNetworkReply* reply = nullptr; // the picture comes from a server...
+    QFile source;                   // ...or from a local file
+    QFile file;                     // the part file: removed unless it was closed to take its name
     QString writeError;
 
     ~Transfer() {
@@ -113,16 +120,22 @@ struct PictureDownloader::Transfer {
         return false;
     }
 
-    // Moves what the reply holds into the file; false when the file refused it.
-    bool drain() {
+    // Moves what `from` holds, up to atMost bytes, into the file: how much it moved, or -1
+    // when the file refused it.
+    qint64 drain(QIODevice& from, qint64 atMost = std::numeric_limits<qint64>::max()) {
         char buffer[64 * 1024];
-        for (qint64 read; (read = reply->read(buffer, sizeof buffer)) > 0;) {
+        qint64 moved = 0;
+        while (moved < atMost) {
+            const qint64 read = from.read(buffer, std::min<qint64>(sizeof buffer, atMost - moved));
+            if (read <= 0)
+                break;
             if (file.write(buffer, read) != read) {
                 writeError = file.errorString();
-                return false;
+                return -1;
             }
+            moved += read;
         }
-        return true;
+        return moved;
     }
 };
 
@@ -134,9 +147,11 @@ PictureDownloader::PictureDownloader(DownloadOptions options, QObject* parent)
 PictureDownloader::~PictureDownloader() {
     m_cancelled = true;
     for (const auto& transfer : m_active)
-        transfer->reply->disconnect(this);
+        if (transfer->reply != nullptr)
+            transfer->reply->disconnect(this);
     for (const auto& transfer : m_active)
-        transfer->reply->abort();
+        if (transfer->reply != nullptr)
+            transfer->reply->abort();
     m_active.clear();
 }
 
@@ -161,10 +176,16 @@ void PictureDownloader::cancel() {
     m_cancelled = true;
     for (; m_next < m_plan.size(); ++m_next)
         settle(m_next, DownloadState::Cancelled, {});
-    // Aborting finishes a reply, which may take it out of m_active at once.
+    // Copies of local files stop here; aborting finishes a reply, which may take it out of
+    // m_active at once.
     std::vector<QPointer<QNetworkReply>> replies;
-    for (const auto& transfer : m_active)
-        replies.emplace_back(transfer->reply);
+    for (const auto& transfer : m_active) {
+        if (transfer->reply != nullptr)
+            replies.emplace_back(transfer->reply);
+        else
+            settle(transfer->index, DownloadState::Cancelled, {});
+    }
+    std::erase_if(m_active, [](const auto& transfer) { return transfer->reply == nullptr; });
     for (const auto& reply : replies)
         if (reply)
             reply->abort();
@@ -184,11 +205,23 @@ void PictureDownloader::begin(std::size_t index) {
 
     auto transfer = std::make_unique<Transfer>();
     transfer->index = index;
+    if (url.isLocalFile()) {
+        if (const Status opened = openRegularFile(url.toLocalFile(), transfer->source); !opened)
+            return settle(index, DownloadState::Failed, opened.error().description);
+    }
     if (!transfer->openPart(QDir(m_folder)))
         return settle(index, DownloadState::Failed,
                       "cannot save into " + m_folder.toStdString() + ": " +
                           transfer->file.errorString().toStdString());
 
+    if (url.isLocalFile())
+        QTimer::singleShot(0, this, [this, index] { copyLocal(index); });
+    else
+        fetch(*transfer, url);
+    m_active.push_back(std::move(transfer));
+}
+
+void PictureDownloader::fetch(Transfer& transfer, const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(static_cast<int>(m_options.idleTimeout.count()));
     request.setMaximumRedirectsAllowed(m_options.maxRedirects);
@@ -196,37 +229,67 @@ void PictureDownloader::begin(std::size_t index) {
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply* reply = m_network.get(request);
     reply->setReadBufferSize(kReplyBufferBytes);
-    transfer->reply = reply;
+    transfer.reply = reply;
 
-    Transfer* raw = transfer.get();
+    Transfer* raw = &transfer;
     connect(reply, &QNetworkReply::readyRead, this, [raw] {
-        if (!raw->drain())
+        if (raw->drain(*raw->reply) < 0)
             raw->reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, raw] { complete(*raw); });
-    m_active.push_back(std::move(transfer));
+    connect(reply, &QNetworkReply::finished, this, [this, raw] { replyFinished(*raw); });
 }
 
-void PictureDownloader::complete(Transfer& transfer) {
+void PictureDownloader::replyFinished(Transfer& transfer) {
     const std::size_t index = transfer.index;
     QNetworkReply& reply = *transfer.reply;
     if (reply.error() == QNetworkReply::NoError)
-        transfer.drain();
+        transfer.drain(reply);
 
     if (!transfer.writeError.isEmpty()) {
-        settle(index, DownloadState::Failed,
-               "cannot write into " + m_folder.toStdString() + ": " +
-                   transfer.writeError.toStdString());
+        settle(index, DownloadState::Failed, writeFailure(transfer));
     } else if (reply.error() == QNetworkReply::OperationCanceledError && m_cancelled) {
         settle(index, DownloadState::Cancelled, {});
     } else if (reply.error() != QNetworkReply::NoError) {
         settle(index, DownloadState::Failed, describeFailure(reply, m_options));
     } else if (const std::string cut = truncation(reply, transfer.file.pos()); !cut.empty()) {
         settle(index, DownloadState::Failed, cut);
-    } else if (!transfer.file.flush()) {
+    } else {
+        save(transfer);
+    }
+    retire(transfer);
+}
+
+void PictureDownloader::copyLocal(std::size_t index) {
+    const auto found = std::find_if(m_active.begin(), m_active.end(),
+                                    [index](const auto& active) { return active->index == index; });
+    if (found == m_active.end())
+        return; // cancelled meanwhile
+    Transfer& transfer = **found;
+    const qint64 moved = transfer.drain(transfer.source, kLocalStepBytes);
+    if (moved < 0) {
+        settle(index, DownloadState::Failed, writeFailure(transfer));
+    } else if (transfer.source.error() != QFileDevice::NoError) {
         settle(index, DownloadState::Failed,
-               "cannot write into " + m_folder.toStdString() + ": " +
-                   transfer.file.errorString().toStdString());
+               "cannot read the file: " + transfer.source.errorString().toStdString());
+    } else if (moved == kLocalStepBytes) {
+        QTimer::singleShot(0, this, [this, index] { copyLocal(index); });
+        return;
+    } else {
+        save(transfer);
+    }
+    retire(transfer);
+}
+
+std::string PictureDownloader::writeFailure(const Transfer& transfer) const {
+    return "cannot write into " + m_folder.toStdString() + ": " + transfer.writeError.toStdString();
+}
+
+// Gives the complete part file its name, the planned one or the next free numbered one.
+void PictureDownloader::save(Transfer& transfer) {
+    const std::size_t index = transfer.index;
+    if (!transfer.file.flush()) {
+        transfer.writeError = transfer.file.errorString();
+        settle(index, DownloadState::Failed, writeFailure(transfer));
     } else {
         transfer.file.close();
         const QByteArray from = QFile::encodeName(transfer.file.fileName());
@@ -247,7 +310,9 @@ void PictureDownloader::complete(Transfer& transfer) {
                    "cannot save " + name + ": " + std::strerror(error));
         }
     }
+}
 
+void PictureDownloader::retire(Transfer& transfer) {
     std::erase_if(m_active, [&](const auto& active) { return active.get() == &transfer; });
     startNext();
     finishIfDone();

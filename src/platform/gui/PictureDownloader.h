@@ -19,7 +19,8 @@ struct DownloadOptions {
     int maxRedirects = 10;
 };
 
-// Fetches pictures (http, https and file addresses) into a folder, several at once. Each
+// Fetches pictures (http, https and file addresses; only regular files of the latter) into a
+// folder, several at once. Each
 // picture streams into a hidden temporary file in that folder and takes its name only when
 // complete, so a failure or a cancel leaves no partial file, and an existing file is never
 // replaced: a name found taken moves on to the next numbered name.
@@ -47,7 +48,12 @@ private:
 
     void startNext();
     void begin(std::size_t index);
-    void complete(Transfer& transfer);
+    void fetch(Transfer& transfer, const QUrl& url);
+    void replyFinished(Transfer& transfer);
+    void copyLocal(std::size_t index);
+    std::string writeFailure(const Transfer& transfer) const;
+    void save(Transfer& transfer);
+    void retire(Transfer& transfer);
     void settle(std::size_t index, DownloadState state, std::string detail);
     void finishIfDone();
 

@@ -7,7 +7,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace brisklet;
 using brisklet::test::PictureServer;
@@ -21,6 +25,40 @@ constexpr QFileDevice::Permissions kEveryoneReads =
 QByteArray bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
+
+std::string fileAddress(const QString& path) {
+    return QUrl::fromLocalFile(path).toString().toStdString();
+}
+
+void write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// The writer that a reader of a FIFO waits for: it comes as soon as someone opens the FIFO to
+// read and leaves at once, so that a download stuck there ends (with nothing) instead of
+// hanging the test.
+class FifoWriter {
+public:
+    explicit FifoWriter(const QString& fifo)
+        : m_thread([this, name = QFile::encodeName(fifo)] {
+              while (!m_stop) {
+                  // Refused (ENXIO) while nobody reads.
+                  if (const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                      ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          }) {}
+    ~FifoWriter() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -46,9 +84,7 @@ private:
     }
 
     void put(const QString& name, const QByteArray& content) const {
-        QFile file(QDir(m_folder).filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        write(QDir(m_folder).filePath(name), content);
     }
 
     std::vector<DownloadResult> run(PictureDownloader& downloader,
@@ -82,26 +118,28 @@ private slots:
 
     void savesEveryPictureWhole() {
         QTemporaryDir elsewhere;
-        QFile local(elsewhere.filePath("local.gif"));
-        QVERIFY(local.open(QIODevice::WriteOnly));
-        local.write("GIF89a local picture");
-        local.close();
+        write(elsewhere.filePath("local.gif"), "GIF89a local picture");
+        // More than one step of a local copy.
+        const QByteArray bigLocal = bytes(PictureServer::pictureBytes("local-big.gif", 2500000));
+        write(elsewhere.filePath("local-big.gif"), bigLocal);
 
         const auto results = download({url("/pics/a.jpg"), url("/pics/big.jpg?size=3000000"),
                                        url("/pics/empty.png?size=0"), url("/moved/b.jpg"),
-                                       "file://" + local.fileName().toStdString(),
-                                       url("/pics/c.jpg?size=1"), url("/pics/d.jpg?size=70000")});
+                                       fileAddress(elsewhere.filePath("local.gif")),
+                                       url("/pics/c.jpg?size=1"), url("/pics/d.jpg?size=70000"),
+                                       fileAddress(elsewhere.filePath("local-big.gif"))});
 
-        QCOMPARE(results.size(), 7u);
+        QCOMPARE(results.size(), 8u);
         for (const DownloadResult& result : results)
             QVERIFY2(result.state == DownloadState::Saved, result.error.c_str());
         QCOMPARE(entries(), (QStringList{"a.jpg", "b.jpg", "big.jpg", "c.jpg", "d.jpg", "empty.png",
-                                         "local.gif"}));
+                                         "local-big.gif", "local.gif"}));
         QCOMPARE(contentOf("a.jpg"), bytes(PictureServer::pictureBytes("a.jpg", 4096)));
         QCOMPARE(contentOf("big.jpg"), bytes(PictureServer::pictureBytes("big.jpg", 3000000)));
         QCOMPARE(contentOf("empty.png"), QByteArray());
         QCOMPARE(contentOf("b.jpg"), bytes(PictureServer::pictureBytes("b.jpg", 4096)));
         QCOMPARE(contentOf("local.gif"), QByteArray("GIF89a local picture"));
+        QCOMPARE(contentOf("local-big.gif"), bigLocal);
         QCOMPARE(results[3].fileName, "b.jpg");
         // Saved like any new file of the user's, not private to the program.
         QCOMPARE(QFileInfo(QDir(m_folder).filePath("a.jpg")).permissions() & kEveryoneReads,
@@ -147,6 +185,60 @@ private slots:
                  results[0].error.c_str());
         QCOMPARE(entries(), QStringList{"a.jpg"});
         QCOMPARE(contentOf("a.jpg"), QByteArray("mine"));
+    }
+
+    void onlyRegularFilesAreReadFromFileAddresses_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("FIFO") << "fifo"
+                              << "is a FIFO, not a regular file";
+        QTest::newRow("link to a FIFO") << "link"
+                                        << "is a FIFO, not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "is a folder, not a regular file";
+        QTest::newRow("character device") << "device"
+                                          << "is a character device, not a regular file";
+    }
+
+    void onlyRegularFilesAreReadFromFileAddresses() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir elsewhere;
+        const QString fifo = elsewhere.filePath("pipe.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, elsewhere.filePath("link.jpg")));
+        write(elsewhere.filePath("local.gif"), "GIF89a local picture");
+        const QString path = kind == "fifo"     ? fifo
+                             : kind == "link"   ? elsewhere.filePath("link.jpg")
+                             : kind == "folder" ? elsewhere.path()
+                                                : QStringLiteral("/dev/null");
+        const FifoWriter writer(fifo);
+
+        const auto results = download(
+            {url("/pics/a.jpg"), fileAddress(path), fileAddress(elsewhere.filePath("local.gif"))});
+
+        QCOMPARE(results.size(), 3u);
+        QVERIFY(results[0].state == DownloadState::Saved);
+        QVERIFY(results[1].state == DownloadState::Failed);
+        QCOMPARE(QString::fromStdString(results[1].error), path + " " + reason);
+        QVERIFY(results[2].state == DownloadState::Saved);
+        QCOMPARE(entries(), (QStringList{"a.jpg", "local.gif"}));
+    }
+
+    void cancelStopsALocalCopy() {
+        QTemporaryDir elsewhere;
+        write(elsewhere.filePath("local.gif"), QByteArray(8 * 1024 * 1024, 'x'));
+        PictureDownloader downloader;
+        QSignalSpy finished(&downloader, &PictureDownloader::finished);
+        downloader.start(
+            m_folder, planDownloadsInto(m_folder, {fileAddress(elsewhere.filePath("local.gif"))}));
+
+        downloader.cancel();
+
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(downloader.results().at(0).state == DownloadState::Cancelled);
+        QTest::qWait(50); // the copy's next step, were one still due
+        QCOMPARE(entries(), QStringList());
     }
 
     void namesComeFromTheAddressAndNeverReplaceAFile() {
