@@ -1,12 +1,12 @@
 #include "BrowserPane.h"
 
 #include "GeneratedPageScheme.h"
+#include "platform/BoundedWait.h"
 #include "platform/DocumentSnapshotJson.h"
 
-#include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -18,6 +18,7 @@ namespace brisklet::webengine {
 BrowserPane::BrowserPane(const QString& programFolder, QWidget* parent)
     : QWebEngineView(parent), m_programFolder(programFolder) {
     connect(page(), &QWebEnginePage::loadingChanged, this, &BrowserPane::followLoad);
+    connect(page(), &QWebEnginePage::newWindowRequested, this, &BrowserPane::passOnNewWindow);
 }
 
 void BrowserPane::followLoad(const QWebEngineLoadingInfo& info) {
@@ -28,6 +29,12 @@ void BrowserPane::followLoad(const QWebEngineLoadingInfo& info) {
         showHeldBackPage();
     m_loadedOnce = true;
     setBusy(false);
+}
+
+// Only what the user asked for: a page's script cannot send addresses on by itself.
+void BrowserPane::passOnNewWindow(QWebEngineNewWindowRequest& request) {
+    if (request.isUserInitiated())
+        emit openInNewWindowRequested(request.requestedUrl());
 }
 
 BrowserPane::~BrowserPane() {
@@ -41,7 +48,7 @@ void BrowserPane::navigate(const QUrl& url) {
     load(url);
 }
 
-void BrowserPane::writePage(const std::string& html, Showing showing) {
+QUrl BrowserPane::writePage(const std::string& html, Showing showing) {
     releaseWrittenPage();
     showHeldBackPage();
     auto& scheme = GeneratedPageScheme::on(*page()->profile(), m_programFolder);
@@ -50,6 +57,7 @@ void BrowserPane::writePage(const std::string& html, Showing showing) {
         holdBackUntilLoaded(m_writtenPage);
     setBusy(true);
     load(m_writtenPage);
+    return m_writtenPage;
 }
 
 int BrowserPane::readyState() const {
@@ -67,17 +75,16 @@ void BrowserPane::readSnapshot(SnapshotCallback callback) {
 }
 
 Result<DocumentSnapshot> BrowserPane::waitForSnapshot(std::chrono::milliseconds bound) {
-    QEventLoop loop;
+    BoundedWait wait(static_cast<int>(bound.count()), BoundedWait::UserInput::Handled);
     auto answer = std::make_shared<std::optional<Result<DocumentSnapshot>>>();
-    QPointer<QEventLoop> guard(&loop);
-    readSnapshot([answer, guard](Result<DocumentSnapshot> snapshot) {
+    // The answer may come after the wait has ended.
+    const QPointer<QObject> waiting(wait.context());
+    readSnapshot([answer, waiting, &wait](Result<DocumentSnapshot> snapshot) {
         answer->emplace(std::move(snapshot));
-        if (guard)
-            guard->quit();
+        if (waiting)
+            wait.finish();
     });
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    if (!answer->has_value())
-        loop.exec();
+    wait.exec();
     if (!answer->has_value())
         return Error{0, "The page shown did not answer in time."};
     return std::move(**answer);
@@ -86,13 +93,12 @@ Result<DocumentSnapshot> BrowserPane::waitForSnapshot(std::chrono::milliseconds 
 bool BrowserPane::waitUntilLoaded(std::chrono::milliseconds bound) {
     if (!m_busy)
         return true;
-    QEventLoop loop;
-    connect(this, &BrowserPane::loadingChanged, &loop, [&loop](bool busy) {
+    BoundedWait wait(static_cast<int>(bound.count()), BoundedWait::UserInput::Handled);
+    connect(this, &BrowserPane::loadingChanged, wait.context(), [&wait](bool busy) {
         if (!busy)
-            loop.quit();
+            wait.finish();
     });
-    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-    loop.exec();
+    wait.exec();
     return !m_busy;
 }
 

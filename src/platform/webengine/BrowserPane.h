@@ -10,6 +10,7 @@
 #include <string>
 
 class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
 
 namespace brisklet::webengine {
 
@@ -33,8 +34,9 @@ public:
 
     void navigate(const QUrl& url);
     // Clear, Write and Close in one: the pane shows `html` (any size), runs its scripts,
-    // loads its local and remote pictures and can post its forms.
-    void writePage(const std::string& html, Showing showing = Showing::AsItLoads);
+    // loads its local and remote pictures and can post its forms. Answers the address the
+    // page loads from.
+    QUrl writePage(const std::string& html, Showing showing = Showing::AsItLoads);
 
     // True from the start of a load until it ends.
     bool busy() const { return m_busy; }
@@ -44,7 +46,8 @@ public:
     using SnapshotCallback = std::function<void(Result<DocumentSnapshot>)>;
     // Reads the current document in one script evaluation; the answer comes later.
     void readSnapshot(SnapshotCallback callback);
-    // The same, waiting for the answer while the window keeps processing events.
+    // The same, waiting for the answer while the window keeps processing events (the user's
+    // too); abandoned waits give up (BoundedWait).
     Result<DocumentSnapshot> waitForSnapshot(std::chrono::milliseconds bound = kDefaultWait);
     // Processes events until the current load has ended; false when the bound passed first.
     bool waitUntilLoaded(std::chrono::milliseconds bound = kDefaultWait);
@@ -53,9 +56,13 @@ public:
 
 signals:
     void loadingChanged(bool busy);
+    // The user opened a link of the page in a new window (a link with a target, a middle
+    // click); the pane shows no other windows, so it only passes the address on.
+    void openInNewWindowRequested(const QUrl& url);
 
 private:
     void followLoad(const QWebEngineLoadingInfo& info);
+    void passOnNewWindow(QWebEngineNewWindowRequest& request);
     void setBusy(bool busy);
     void releaseWrittenPage();
     void holdBackUntilLoaded(const QUrl& page);

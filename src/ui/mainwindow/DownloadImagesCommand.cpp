@@ -55,7 +55,7 @@ void DownloadImagesCommand::waitOrGiveUp() {
 }
 
 void DownloadImagesCommand::download(const DocumentSnapshot& document) {
-    const std::vector<std::string> addresses = everySecondPicture(document);
+    const std::vector<std::string> addresses = picturesToActOn(m_pane->content(), document);
     if (addresses.empty())
         return end(downloadFinishedMessage({}, m_caption()));
 

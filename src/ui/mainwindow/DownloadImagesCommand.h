@@ -25,8 +25,9 @@ struct DownloadImagesTiming {
     DownloadOptions download;
 };
 
-// "Download Images": asks for a folder, waits for the pane's page to be complete, saves every
-// second picture of it (the gallery shows each twice) and says what was saved and what not.
+// "Download Images": asks for a folder, waits for the pane's page to be complete, saves the
+// pictures the page buttons act on (each picture of a gallery or page album once) and says
+// what was saved and what not.
 // run() returns at once; finished() follows when the closing message has been shown. The
 // command belongs to the window it is given (as a child) and reads the pane it is given.
 class DownloadImagesCommand final : public QObject {

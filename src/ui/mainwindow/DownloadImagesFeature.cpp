@@ -11,15 +11,16 @@ namespace {
 // The preview pane as the download reads it.
 class PreviewPaneDocument final : public PaneDocument {
 public:
-    explicit PreviewPaneDocument(webengine::BrowserPane& pane) : m_pane(pane) {}
+    explicit PreviewPaneDocument(MainWindow& window) : m_window(window) {}
 
-    bool isLoaded() const override { return m_pane.readyState() == 4; }
+    bool isLoaded() const override { return m_window.previewPane().readyState() == 4; }
+    PaneContent content() const override { return m_window.shownContent(); }
     void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) override {
-        m_pane.readSnapshot(std::move(done));
+        m_window.previewPane().readSnapshot(std::move(done));
     }
 
 private:
-    webengine::BrowserPane& m_pane;
+    MainWindow& m_window;
 };
 
 } // namespace
@@ -29,7 +30,7 @@ Status downloadImages(MainWindow& window) {
     auto* command = window.findChild<DownloadImagesCommand*>(QString(), Qt::FindDirectChildrenOnly);
     if (command == nullptr)
         command = new DownloadImagesCommand(
-            std::make_unique<PreviewPaneDocument>(window.previewPane()),
+            std::make_unique<PreviewPaneDocument>(window),
             [&window](const QString& title) { return pickFolder(&window, title); },
             window.messages(), [&window] { return window.windowTitle().toStdString(); }, &window);
     command->run();

@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "AlbumChooser.h"
+#include "OptionCaption.h"
+#include "ShownPage.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 #include "pages/PageName.h"
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <exception>
 #include <optional>
@@ -58,6 +61,15 @@ QLabel* caption(QWidget* parent, const char* name, const char* text, const QRect
     // A wider stand-in font must not cut the caption off.
     label->resize(label->size().expandedTo(label->sizeHint()));
     return label;
+}
+
+// An option's caption, which has the room up to the control after it.
+void optionCaption(QAbstractButton& option, const char* name, const char* text,
+                   const QRect& geometry, int roomEnd) {
+    auto* label = named(new OptionCaption(QString::fromUtf8(text), option, option.parentWidget()),
+                        name, geometry);
+    label->setFont(captionFont());
+    label->fitWithin(roomEnd - geometry.x());
 }
 
 QRadioButton* option(QWidget* parent, const char* name, const QRect& geometry) {
@@ -115,9 +127,6 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
 
     createControls();
     connectHandlers();
-    m_requestWrite.setSingleShot(true);
-    connect(&m_requestWrite, &QTimer::timeout, this,
-            [this] { m_previewPane->writePage(m_state.generatedPage); });
     // Esc closes the window whichever control has the focus, the page included.
     qApp->installEventFilter(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -127,6 +136,9 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The children outlive this part of the window: none of them may call back into it.
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
     showLoading(false);
 }
 
@@ -138,13 +150,7 @@ void MainWindow::createControls() {
     maker->setFont(makerFont());
     maker->setStyleSheet(QStringLiteral("color: black"));
 
-    m_startPageOption = option(this, "startPageOption", twipsRect(2895, 0, 195, 195));
-    caption(this, "startPageCaption", "Winner", twipsRect(3135, 0, 615, 195));
-    m_slideShowOption = option(this, "slideShowOption", twipsRect(3855, 0, 195, 195));
-    caption(this, "slideShowCaption", "Images Slide Show", twipsRect(4095, 0, 1620, 195));
-    m_albumOption = option(this, "albumOption", twipsRect(5775, 0, 190, 195));
-    caption(this, "albumCaption", "Images Album", twipsRect(6000, 0, 1185, 195));
-    m_startPageOption->setChecked(true);
+    createOptions();
 
     // Below the row of the page list.
     m_previewPane = named(new webengine::BrowserPane(folder, this), "previewPane",
@@ -153,6 +159,7 @@ void MainWindow::createControls() {
     m_pageLoaderPane = named(new webengine::BrowserPane(folder, this), "pageLoaderPane",
                              twipsRect(3000, -3000, 4455, 2295));
     m_pageLoaderPane->hide();
+    m_shownPage = new ShownPage(*m_previewPane->page(), this);
 
     m_tutorialButton =
         pictureButton(this, "tutorialButton", "Tutorial", "tutorial.png",
@@ -167,15 +174,28 @@ void MainWindow::createControls() {
         twipsRect(7080, 9720, 1575, 585));
     m_closeButton = pictureButton(this, "closeButton", "Close", "close.png", nullptr,
                                   twipsRect(8760, 9720, 1575, 585));
-    // The picture buttons fill the bottom row, so the about box gets a small button at the
-    // end of the option row, and F1.
+    updatePageButtons();
+
+    createPageAlbumControls();
+}
+
+// The three options along the top, each caption beside its option. The picture buttons fill
+// the bottom row, so the about box gets a small button at the end of this row, and F1.
+void MainWindow::createOptions() {
+    m_startPageOption = option(this, "startPageOption", twipsRect(2895, 0, 195, 195));
+    m_slideShowOption = option(this, "slideShowOption", twipsRect(3855, 0, 195, 195));
+    m_albumOption = option(this, "albumOption", twipsRect(5775, 0, 190, 195));
     m_aboutButton = named(new QToolButton(this), "aboutButton", twipsRect(9360, 15, 975, 270));
     m_aboutButton->setText(tr("About"));
     m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
     m_aboutButton->setFont(captionFont());
-    setPageButtonsEnabled(false);
-
-    createPageAlbumControls();
+    optionCaption(*m_startPageOption, "startPageCaption", "Winner", twipsRect(3135, 0, 615, 195),
+                  m_slideShowOption->x());
+    optionCaption(*m_slideShowOption, "slideShowCaption", "Images Slide Show",
+                  twipsRect(4095, 0, 1620, 195), m_albumOption->x());
+    optionCaption(*m_albumOption, "albumCaption", "Images Album", twipsRect(6000, 0, 1185, 195),
+                  m_aboutButton->x());
+    m_startPageOption->setChecked(true);
 }
 
 // The pages open in the user's browser, with the albums and video galleries of any of them
@@ -219,10 +239,13 @@ void MainWindow::connectHandlers() {
     connect(m_videoGalleryButton, &QAbstractButton::clicked, this, &MainWindow::showVideoGallery);
     connect(m_addressAlbumButton, &QAbstractButton::clicked, this, &MainWindow::showAddressAlbum);
     connect(m_previewPane, &webengine::BrowserPane::loadingChanged, this, &MainWindow::showLoading);
+    connect(m_previewPane, &webengine::BrowserPane::openInNewWindowRequested, this,
+            &MainWindow::openInBrowser);
+    connect(m_shownPage, &ShownPage::changed, this, &MainWindow::updatePageButtons);
 }
 
 void MainWindow::showOpeningPages() {
-    guarded([this] { return navigateTo(*m_previewPane, startPageUrl()); });
+    guarded([this] { return navigateTo(startPageUrl()); });
     loadPageAlbums();
 }
 
@@ -241,7 +264,10 @@ void MainWindow::loadPageAlbums() {
 }
 
 void MainWindow::showPickedPageAlbum() {
-    guarded([this] { return runFeature(m_features.showPageAlbum, "Page albums"); });
+    guarded([this] {
+        dropAwaitedPage();
+        return runFeature(m_features.showPageAlbum, "Page albums");
+    });
 }
 
 void MainWindow::refreshPageList() {
@@ -253,7 +279,10 @@ void MainWindow::refreshPageList() {
 }
 
 void MainWindow::showVideoGallery() {
-    guarded([this] { return runFeature(m_features.showVideoGallery, "Video galleries"); });
+    guarded([this] {
+        dropAwaitedPage();
+        return runFeature(m_features.showVideoGallery, "Video galleries");
+    });
 }
 
 void MainWindow::showAddressAlbum() {
@@ -261,6 +290,7 @@ void MainWindow::showAddressAlbum() {
         const std::optional<QString> address = m_askAddress(this);
         if (!address || address->trimmed().isEmpty())
             return success();
+        dropAwaitedPage();
         m_state.pageUrl = address->trimmed().toStdString();
         m_state.previewMode = kLinkImagePreview;
         return runFeature(m_features.showLinkedPageAlbum, "Page albums");
@@ -285,43 +315,37 @@ QUrl MainWindow::tutorialUrl() const {
     return siteRootPage(QStringLiteral("/Orvetta.html"));
 }
 
-Status MainWindow::navigateTo(webengine::BrowserPane& pane, const QUrl& url) {
+Status MainWindow::navigateTo(const QUrl& url) {
     if (!isWebAddress(url))
         return Error{0, "This address cannot be shown: " + url.toString().toStdString()};
-    pane.navigate(url);
+    m_previewPane->navigate(url);
+    m_shownPage->expect(PaneContent::Other, url);
     return success();
 }
 
 void MainWindow::showStartPage() {
     guarded([this]() -> Status {
-        m_requestWrite.stop();
-        setPageButtonsEnabled(false);
+        dropAwaitedPage();
         m_state.slideShowOfShownPage = false;
-        return navigateTo(*m_previewPane, startPageUrl());
+        return navigateTo(startPageUrl());
     });
 }
 
 void MainWindow::showSlideShow() {
-    guarded([this]() -> Status {
-        m_requestWrite.stop();
-        // The page buttons go off whatever the outcome: the pane no longer shows a gallery.
-        auto shown = runFeature(m_features.writeSlideShow, "Slide shows");
-        setPageButtonsEnabled(false);
-        return shown;
+    guarded([this] {
+        dropAwaitedPage();
+        return runFeature(m_features.writeSlideShow, "Slide shows");
     });
 }
 
 void MainWindow::showAlbumGallery() {
     guarded([this]() -> Status {
-        m_requestWrite.stop();
         // No answer (the close box) keeps the album of the last time; Cancel answers the
         // empty album, whose empty gallery is requested all the same.
         if (auto chosen = m_albums.chooseAlbum(m_state, m_messages, this))
             m_galleryAlbum = std::move(*chosen);
-        if (auto requested = requestAlbumGallery(m_galleryAlbum); !requested)
-            return requested;
-        setPageButtonsEnabled(true);
-        return success();
+        dropAwaitedPage();
+        return requestAlbumGallery(m_galleryAlbum);
     });
 }
 
@@ -331,12 +355,62 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
     auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(album.id);
     if (!addresses)
         return addresses.error();
+    const requests::RequestPage request = requests::albumGalleryRequest(*addresses, album.name);
     m_state.generatedPage =
-        requests::writeRequestPage(requests::albumGalleryRequest(*addresses, album.name),
-                                   m_state.webSiteUrl, m_state.programFolder.string());
+        requests::writeRequestPage(request, m_state.webSiteUrl, m_state.programFolder.string());
+    const QUrl gallery(QString::fromStdString(m_state.webSiteUrl + request.actionPath));
     // The pause before the write; the window keeps answering meanwhile.
-    m_requestWrite.start(m_requestPause);
+    auto* pause = new QTimer;
+    pause->setSingleShot(true);
+    connect(pause, &QTimer::timeout, this, [this, pause, page = m_state.generatedPage, gallery] {
+        writeGallery(page, gallery);
+        pause->deleteLater();
+    });
+    awaitPage(pause);
+    pause->start(m_requestPause);
     return success();
+}
+
+// The request page posts itself; the gallery site's answer is the gallery.
+void MainWindow::writeGallery(const std::string& page, const QUrl& gallery) {
+    m_previewPane->writePage(page);
+    m_shownPage->expect(PaneContent::AlbumGallery, gallery);
+}
+
+PaneContent MainWindow::shownContent() const {
+    return m_shownPage->content();
+}
+
+void MainWindow::showGeneratedPage(std::string page, PaneContent content) {
+    m_state.generatedPage = std::move(page);
+    // An album can hold thousands of thumbnails.
+    const auto showing = content == PaneContent::PageAlbum
+                             ? webengine::BrowserPane::Showing::WhenTextLoaded
+                             : webengine::BrowserPane::Showing::AsItLoads;
+    m_shownPage->expect(content, m_previewPane->writePage(m_state.generatedPage, showing));
+}
+
+void MainWindow::awaitPage(QObject* coming) {
+    dropAwaitedPage();
+    coming->setParent(this);
+    m_awaitedPage = coming;
+    connect(coming, &QObject::destroyed, this, &MainWindow::updatePageButtons);
+    updatePageButtons();
+}
+
+bool MainWindow::awaits(const QObject* coming) const {
+    return coming != nullptr && m_awaitedPage == coming;
+}
+
+// The awaited page may be on the stack below (its wait may have let this command run), so
+// it goes later; from now on it hears nothing from the window.
+void MainWindow::dropAwaitedPage() {
+    if (QObject* dropped = m_awaitedPage.data()) {
+        m_awaitedPage.clear();
+        disconnect(dropped, nullptr, this, nullptr);
+        dropped->deleteLater();
+    }
+    updatePageButtons();
 }
 
 void MainWindow::showSlideShowOfShownPage() {
@@ -347,6 +421,19 @@ void MainWindow::showSlideShowOfShownPage() {
 
 void MainWindow::downloadShownPictures() {
     guarded([this] { return runFeature(m_features.downloadImages, "Downloads"); });
+}
+
+// A link the user opens in a new window, such as a thumbnail of an album: web addresses go to
+// the user's browser, anything else nowhere.
+void MainWindow::openInBrowser(const QUrl& url) {
+    if (!isWebAddress(url))
+        return;
+    guarded([this, &url]() -> Status {
+        if (!m_openUrl(url))
+            return Error{0, "The address could not be opened in your web browser: " +
+                                url.toString().toStdString()};
+        return success();
+    });
 }
 
 void MainWindow::showAbout() {
@@ -369,7 +456,8 @@ Status MainWindow::runFeature(const std::function<Status(MainWindow&)>& feature,
     return feature(*this);
 }
 
-void MainWindow::setPageButtonsEnabled(bool enabled) {
+void MainWindow::updatePageButtons() {
+    const bool enabled = m_awaitedPage.isNull() && m_shownPage->content() != PaneContent::Other;
     m_downloadButton->setEnabled(enabled);
     m_slideShowButton->setEnabled(enabled);
 }
@@ -399,8 +487,12 @@ void MainWindow::guarded(const std::function<Status()>& handler) {
     m_messages.show({*failure, kCaption, MessageIcon::Critical});
 }
 
+// Closing ends the run at once: nothing more comes into the pane, nothing more is shown, and
+// the commands still waiting stop.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    m_requestWrite.stop();
+    m_messages.windowClosed();
+    dropAwaitedPage();
+    m_abandonedWaits.emplace();
     QWidget::closeEvent(event);
     emit closed();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "MainWindowFeatures.h"
+#include "MessagesWhileOpen.h"
+#include "PaneContent.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Result.h"
+#include "platform/BoundedWait.h"
 
-#include <QTimer>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
@@ -27,6 +30,8 @@ class BrowserPane;
 
 namespace brisklet::ui {
 
+class ShownPage;
+
 // "Orvetta", the main window: one large preview pane, three options that choose what it
 // shows (the start page, the slide show, an album gallery) and the picture buttons below.
 class MainWindow final : public QWidget {
@@ -41,7 +46,7 @@ public:
                MainWindowFeatures features, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // What the features work with.
+    // What the features work with. Messages stop once the window has closed.
     AppState& state() { return m_state; }
     MessageService& messages() { return m_messages; }
     webengine::BrowserPane& previewPane() { return *m_previewPane; }
@@ -59,6 +64,20 @@ public:
     // the preview pane after the pause.
     Status requestAlbumGallery(const albumdb::Album& album);
 
+    // What the preview pane shows; the page buttons are on, and act on its pictures, only
+    // over an album that has loaded.
+    PaneContent shownContent() const;
+    // Keeps `page` in generatedPage and writes it into the preview pane, where it shows
+    // `content` once loaded.
+    void showGeneratedPage(std::string page, PaneContent content);
+
+    // A page a command shows later (the gallery after its pause, the album of a page still
+    // loading) stays with the window while it comes. Any other command drops it first, and so
+    // does closing, so that nothing replaces what the user chose last; meanwhile the page
+    // buttons are off. A dropped page is deleted later; `awaits` tells it it was dropped.
+    void awaitPage(QObject* coming);
+    bool awaits(const QObject* coming) const;
+
     // Seams for tests and benchmarks.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
@@ -75,6 +94,7 @@ protected:
 
 private:
     void createControls();
+    void createOptions();
     void createPageAlbumControls();
     void connectHandlers();
     void showOpeningPages();
@@ -84,22 +104,26 @@ private:
     void showSlideShowOfShownPage();
     void downloadShownPictures();
     void openTutorial();
+    void openInBrowser(const QUrl& url);
     void showAbout();
     void showPickedPageAlbum();
     void refreshPageList();
     void showVideoGallery();
     void showAddressAlbum();
     void loadPageAlbums();
-    void setPageButtonsEnabled(bool enabled);
+    void dropAwaitedPage();
+    void writeGallery(const std::string& page, const QUrl& gallery);
+    void updatePageButtons();
     void showLoading(bool loading);
     // Runs a handler; a failure it reports (or throws) is shown titled with the caption.
     void guarded(const std::function<Status()>& handler);
     Status runFeature(const std::function<Status(MainWindow&)>& feature, const char* what);
-    Status navigateTo(webengine::BrowserPane& pane, const QUrl& url);
+    // Loads a web page into the preview pane.
+    Status navigateTo(const QUrl& url);
     QUrl siteRootPage(const QString& path) const;
 
     AppState& m_state;
-    MessageService& m_messages;
+    MessagesWhileOpen m_messages;
     AlbumChooser& m_albums;
     MainWindowFeatures m_features;
     albumdb::Album m_galleryAlbum;
@@ -109,6 +133,7 @@ private:
     QRadioButton* m_albumOption = nullptr;
     webengine::BrowserPane* m_previewPane = nullptr;
     webengine::BrowserPane* m_pageLoaderPane = nullptr;
+    ShownPage* m_shownPage = nullptr;
     QAbstractButton* m_tutorialButton = nullptr;
     QAbstractButton* m_downloadButton = nullptr;
     QAbstractButton* m_slideShowButton = nullptr;
@@ -119,11 +144,13 @@ private:
     QAbstractButton* m_videoGalleryButton = nullptr;
     QAbstractButton* m_addressAlbumButton = nullptr;
 
-    QTimer m_requestWrite;
+    QPointer<QObject> m_awaitedPage;
     std::chrono::milliseconds m_requestPause = kRequestPause;
     std::function<bool(const QUrl&)> m_openUrl;
     AddressAsker m_askAddress;
     bool m_showingLoading = false;
+    // From closing on: commands still on the stack stop waiting.
+    std::optional<AbandonedWaits> m_abandonedWaits;
 };
 
 } // namespace brisklet::ui

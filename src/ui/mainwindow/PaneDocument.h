@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaneContent.h"
 #include "common/Result.h"
 #include "pages/DocumentSnapshot.h"
 
@@ -13,6 +14,8 @@ public:
     virtual ~PaneDocument() = default;
     // The pane reports its page complete.
     virtual bool isLoaded() const = 0;
+    // What the page is, and so which of its pictures the commands take.
+    virtual PaneContent content() const = 0;
     // Reads the document in one go; the answer comes later, on the window's thread.
     virtual void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) = 0;
 };

@@ -4,7 +4,6 @@
 #include "album/AlbumPage.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
-#include "pages/DocumentSnapshot.h"
 #include "platform/webengine/BrowserPane.h"
 #include "slideshow/SlideShowPage.h"
 #include "startup/AppState.h"
@@ -19,7 +18,7 @@ Result<std::vector<std::string>> slideAddresses(MainWindow& window) {
         auto document = window.previewPane().waitForSnapshot();
         if (!document)
             return document.error();
-        return everySecondPicture(*document);
+        return picturesToActOn(window.shownContent(), *document);
     }
     if (!state.database)
         return Error{0, "The album database is not open."};
@@ -39,8 +38,7 @@ Status writeSlideShow(MainWindow& window) {
                                 MessageIcon::Exclamation, MessageButtons::Ok});
         return success();
     }
-    state.generatedPage = std::move(*page);
-    window.previewPane().writePage(state.generatedPage);
+    window.showGeneratedPage(std::move(*page), PaneContent::Other);
     return success();
 }
 

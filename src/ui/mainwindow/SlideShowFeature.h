@@ -7,8 +7,8 @@ namespace brisklet::ui {
 class MainWindow;
 
 // Writes the slide show into the preview pane and keeps its text in generatedPage: the
-// collected image list, or every second picture of the page shown while slideShowOfShownPage
-// is true. With no picture it says so and leaves the pane as it was.
+// collected image list, or the pictures the page buttons act on in the page shown while
+// slideShowOfShownPage is true. With no picture it says so and leaves the pane as it was.
 Status writeSlideShow(MainWindow& window);
 
 } // namespace brisklet::ui

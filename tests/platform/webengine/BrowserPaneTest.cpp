@@ -1,11 +1,16 @@
 #include "platform/webengine/BrowserPane.h"
 
+#include "platform/BoundedWait.h"
 #include "support/LoopbackPeer.h"
 #include "support/WebEngineTestMain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <optional>
 
 using brisklet::test::evaluate;
 using brisklet::test::LoopbackPeer;
@@ -135,6 +140,50 @@ private slots:
         QVERIFY(pane.waitUntilLoaded());
         QVERIFY(pane.isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(pictureWidths(pane), QStringLiteral("4,4"), 30000);
+    }
+
+    // The pane shows no other windows: a link the user opens in one is passed on, one a
+    // script opens by itself is not.
+    void linksTheUserOpensInANewWindowArePassedOn() {
+        write("<html><body style=\"margin: 0\"><a href=\"http://example.invalid/big.jpg\" "
+              "target=\"_blank\"><img src=\"" +
+              m_peer.url("/pixel.png").toStdString() +
+              "\" width=100 height=100 style=\"display: block\"></a></body></html>");
+        QSignalSpy passedOn(m_pane, &BrowserPane::openInNewWindowRequested);
+        const QUrl shown = m_pane->url();
+        QVERIFY(m_pane->focusProxy() != nullptr);
+
+        QTest::mouseClick(m_pane->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_COMPARE(passedOn.size(), 1);
+        QCOMPARE(passedOn[0][0].toUrl(), QUrl("http://example.invalid/big.jpg"));
+
+        evaluate(m_pane->page(), "window.open('http://example.invalid/popup.html'); ''");
+        QTest::qWait(500);
+        QCOMPARE(passedOn.size(), 1);
+        QCOMPARE(m_pane->url(), shown);
+    }
+
+    // A wait that is abandoned (its window closed) ends at once, and so does every wait begun
+    // while the waits stay abandoned; afterwards they wait again.
+    void abandonedWaitsEndAtOnce() {
+        QTcpServer silent; // takes the connection and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        m_pane->navigate(QUrl(QStringLiteral("http://127.0.0.1:%1/slow").arg(silent.serverPort())));
+        std::optional<brisklet::AbandonedWaits> abandoned;
+        QTimer::singleShot(300, m_pane, [&abandoned] { abandoned.emplace(); });
+        QElapsedTimer clock;
+        clock.start();
+
+        QVERIFY(!m_pane->waitUntilLoaded(std::chrono::milliseconds(20000)));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        clock.restart();
+        QVERIFY(!m_pane->waitUntilLoaded(std::chrono::milliseconds(20000)));
+        QVERIFY(!m_pane->waitForSnapshot(std::chrono::milliseconds(20000)).ok());
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+
+        abandoned.reset();
+        write(twoPictures());
+        QVERIFY(m_pane->waitForSnapshot().ok());
     }
 
 private:

@@ -25,6 +25,7 @@ namespace {
 
 // The page in the preview pane: it may still be loading.
 struct PageState {
+    PaneContent content = PaneContent::AlbumGallery;
     bool loaded = true;
     Result<DocumentSnapshot> answer = DocumentSnapshot{};
     int reads = 0;
@@ -40,6 +41,7 @@ public:
         ++m_page.polls;
         return m_page.loaded;
     }
+    PaneContent content() const override { return m_page.content; }
     void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) override {
         ++m_page.reads;
         QTimer::singleShot(0, [done, answer = m_page.answer] { done(answer); });
@@ -144,6 +146,43 @@ private slots:
         QCOMPARE(entries(), (QStringList{"0.jpg", "2.jpg", "4.jpg", "6.jpg"}));
         QCOMPARE(m_messages.shown,
                  std::vector<Message>{exclamation("4 Image(s) are downloaded successfully.")});
+    }
+
+    // What the pane shows decides which of its pictures are saved: each picture of an album
+    // once, in the album's order, and nothing from any other page.
+    void savesEachPictureOfTheShownAlbumOnce_data() {
+        QTest::addColumn<PaneContent>("content");
+        QTest::addColumn<QStringList>("pictures");
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("album gallery")
+            << PaneContent::AlbumGallery << QStringList{"a", "a", "b", "b", "a", "a", "c", "c"}
+            << QStringList{"a (1).jpg", "a.jpg", "b.jpg", "c.jpg"};
+        QTest::newRow("page album")
+            << PaneContent::PageAlbum << QStringList{"c", "a", "b", "a", "d", "c"}
+            << QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+        QTest::newRow("another page")
+            << PaneContent::Other << QStringList{"a", "b"} << QStringList{};
+    }
+
+    void savesEachPictureOfTheShownAlbumOnce() {
+        QFETCH(PaneContent, content);
+        QFETCH(QStringList, pictures);
+        QFETCH(QStringList, saved);
+        m_page.content = content;
+        DocumentSnapshot page;
+        for (const QString& name : pictures)
+            page.images.push_back({url("/pics/" + name.toStdString() + ".jpg")});
+        page.allLength = 40;
+        m_page.answer = page;
+
+        click(*command());
+
+        QCOMPARE(entries(), saved);
+        QCOMPARE(m_messages.shown,
+                 std::vector<Message>{
+                     exclamation(saved.isEmpty() ? std::string("No Images are found.")
+                                                 : std::to_string(saved.size()) +
+                                                       " Image(s) are downloaded successfully.")});
     }
 
     void cancelInTheFolderBrowserDoesNothing() {

@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MainWindow.h"
 
+#include "album/AlbumPage.h"
 #include "albumdb/AlbumStore.h"
 #include "platform/UserSettings.h"
 #include "platform/gui/PickFolder.h"
@@ -21,10 +22,12 @@
 #include "ui/mainwindow/MainWindowRun.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,9 +226,9 @@ private slots:
                  requests::writeRequestPage(
                      requests::albumGalleryRequest(shown, cancelled ? "" : album.name),
                      m_site.url(), m_folder->path().string()));
-        expectPageButtonsEnabled(true);
         QVERIFY(control<QRadioButton>("albumOption")->isChecked());
         QCOMPARE(galleryPictureSources(), twice(shown));
+        expectPageButtonsEnabled(true);
         // The snapshot that slide shows and downloads read sees the same collection.
         auto snapshot = pane().waitForSnapshot();
         QVERIFY(snapshot.ok());
@@ -333,7 +336,7 @@ private slots:
         ui::MainWindowFeatures features;
         features.writeSlideShow = [&](MainWindow& window) {
             ++slideShows;
-            window.previewPane().writePage("<html><body>slides</body></html>");
+            window.showGeneratedPage("<html><body>slides</body></html>", ui::PaneContent::Other);
             return success();
         };
         m_window = std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, features);
@@ -341,6 +344,7 @@ private slots:
         m_window->show();
 
         chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources(), Entries{});
         expectPageButtonsEnabled(true);
         control<QToolButton>("slideShowButton")->click();
         QCOMPARE(slideShows, 1);
@@ -408,6 +412,188 @@ private slots:
                           "Orvetta", MessageIcon::Exclamation, MessageButtons::Ok}));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{"a.jpg", "b.jpg", "d.jpg", "e.jpg"}));
+    }
+
+    // The buttons come on only once the chosen album's gallery stands in the pane: never during
+    // the pause, nor while the request page posts and the gallery loads.
+    void pageButtonsComeOnOnceTheGalleryHasLoaded() {
+        m_window->setRequestPause(MainWindow::kRequestPause);
+        const Entries entries = {"http://example.invalid/waited-for.jpg"};
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Waited for", entries);
+        QVERIFY(pane().waitUntilLoaded());
+        QStringList onTooEarly;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const bool on = control<QToolButton>("downloadButton")->isEnabled() ||
+                            control<QToolButton>("slideShowButton")->isEnabled();
+            if (on && (pane().url().path() != kGalleryPath || pane().busy()))
+                onTooEarly << pane().url().toString();
+        });
+        watch.start(5);
+
+        chooseImagesAlbum();
+
+        expectPageButtonsEnabled(false);
+        QCOMPARE(galleryPictureSources(), twice(entries));
+        QTRY_VERIFY(control<QToolButton>("downloadButton")->isEnabled());
+        expectPageButtonsEnabled(true);
+        watch.stop();
+        onTooEarly.removeDuplicates();
+        QVERIFY2(onTooEarly.isEmpty(), qPrintable(onTooEarly.join(QLatin1String(", "))));
+    }
+
+    // Any other command during the pause drops the gallery still to be written: what the user
+    // chose last stays in the pane.
+    void anotherCommandDropsThePendingGallery_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("page list") << "page list"
+                                   << "page album";
+        QTest::newRow("Video Gallery") << "video gallery"
+                                       << "video gallery";
+        QTest::newRow("Album of Address...") << "address"
+                                             << "address album";
+        QTest::newRow("Images Slide Show") << "slide show"
+                                           << "slide show";
+        QTest::newRow("Winner") << "winner"
+                                << "Brisklet";
+    }
+
+    void anotherCommandDropsThePendingGallery() {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        ui::MainWindowFeatures features;
+        features.showPageAlbum = showsPage("page album");
+        features.showVideoGallery = showsPage("video gallery");
+        features.showLinkedPageAlbum = showsPage("address album");
+        features.writeSlideShow = showsPage("slide show");
+        openWindowWith(features);
+        m_window->setRequestPause(MainWindow::kRequestPause);
+        m_window->setAddressAsker(
+            [](QWidget*) { return std::optional<QString>("http://example.invalid/page.html"); });
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Dropped", {"http://example.invalid/dropped.jpg"});
+        QVERIFY(pane().waitUntilLoaded());
+        chooseImagesAlbum();
+
+        if (command == "page list")
+            emit control<QComboBox>("pageList")->activated(0);
+        else if (command == "video gallery")
+            QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
+        else if (command == "address")
+            QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
+        else if (command == "slide show")
+            optionClick("slideShowOption");
+        else
+            optionClick("startPageOption");
+
+        QTest::qWait(int(MainWindow::kRequestPause.count()) + 1000);
+        QVERIFY(pane().waitUntilLoaded());
+        QVERIFY(pane().url().path() != kGalleryPath);
+        QCOMPARE(evaluate(pane().page(), "document.title").toString(), title);
+        expectPageButtonsEnabled(false);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    // "Click on thumbnail to view image details": a click on a thumbnail of an album opens its
+    // picture in the user's browser when it is a web address, and nothing otherwise.
+    void thumbnailsOpenOnlyWebAddressesInTheDefaultBrowser_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("http") << "http://example.invalid/full/a.jpg" << true;
+        QTest::newRow("https") << "https://example.invalid/full/b.png?size=large" << true;
+        QTest::newRow("file") << "file:///etc/hostname" << false;
+        QTest::newRow("ftp") << "ftp://example.invalid/c.jpg" << false;
+        QTest::newRow("data") << "data:image/gif;base64,R0lGODlhAQABAAAAACw=" << false;
+        QTest::newRow("javascript") << "javascript:void(0)" << false;
+    }
+
+    void thumbnailsOpenOnlyWebAddressesInTheDefaultBrowser() {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        std::vector<QUrl> openedUrls;
+        m_window->setUrlOpener([&](const QUrl& url) {
+            openedUrls.push_back(url);
+            return true;
+        });
+        auto album = album::writeAlbumPage({PictureInfo{address.toStdString(), 120, 90, 2048}},
+                                           m_folder->path().string());
+        QVERIFY(album.ok());
+        QVERIFY(pane().waitUntilLoaded());
+        pane().writePage(*album);
+        QVERIFY(pane().waitUntilLoaded());
+        const QUrl albumUrl = pane().url();
+        const QVariantList centre =
+            evaluate(pane().page(), "(() => { const r = document.images[0].getBoundingClientRect();"
+                                    " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                .toList();
+        QCOMPARE(centre.size(), 2);
+        QVERIFY(pane().focusProxy() != nullptr);
+
+        QTest::mouseClick(pane().focusProxy(), Qt::LeftButton, {},
+                          QPoint(centre[0].toInt(), centre[1].toInt()));
+
+        if (opened)
+            QTRY_COMPARE(openedUrls.size(), std::size_t(1));
+        else
+            QTest::qWait(1000);
+        QCOMPARE(openedUrls, opened ? std::vector<QUrl>{QUrl(address)} : std::vector<QUrl>{});
+        QVERIFY(pane().waitUntilLoaded());
+        QCOMPARE(pane().url(), albumUrl);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    // Each option's caption shows its whole text, nothing lies over it, and a click on it
+    // chooses the option as a click on the option itself does.
+    void optionCaptionsShowWholeAndChooseTheirOption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("next"); // the control to the right of the caption
+        QTest::newRow("Winner") << "startPageCaption"
+                                << "startPageOption"
+                                << "slideShowOption";
+        QTest::newRow("Images Slide Show") << "slideShowCaption"
+                                           << "slideShowOption"
+                                           << "albumOption";
+        QTest::newRow("Images Album") << "albumCaption"
+                                      << "albumOption"
+                                      << "aboutButton";
+    }
+
+    void optionCaptionsShowWholeAndChooseTheirOption() {
+        QFETCH(QString, caption);
+        QFETCH(QString, option);
+        QFETCH(QString, next);
+        int slideShows = 0;
+        ui::MainWindowFeatures features;
+        features.writeSlideShow = [&slideShows](MainWindow&) {
+            ++slideShows;
+            return success();
+        };
+        openWindowWith(features);
+        auto* label = m_window->findChild<QLabel*>(caption);
+        QVERIFY(label != nullptr);
+        const QRect text = label->contentsRect();
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY(text.width() >= textWidth);
+        const QPoint start = label->mapTo(m_window.get(), text.topLeft());
+        const int middle = start.y() + text.height() / 2;
+        for (int x = start.x(); x < start.x() + textWidth; ++x)
+            QVERIFY2(m_window->childAt(x, middle) == label,
+                     qPrintable(QStringLiteral("covered at x = %1").arg(x)));
+        QVERIFY(start.x() + textWidth <= m_window->findChild<QWidget*>(next)->x());
+
+        m_state->slideShowOfShownPage = true; // Winner clears it
+        if (option == "startPageOption")
+            control<QRadioButton>("slideShowOption")->setChecked(true);
+        QTest::mouseClick(label, Qt::LeftButton);
+
+        auto* chosen = m_window->findChild<QRadioButton*>(option);
+        QVERIFY(chosen->isChecked());
+        QCOMPARE(!m_state->slideShowOfShownPage, option == "startPageOption");
+        QCOMPARE(slideShows, option == "slideShowOption" ? 1 : 0);
+        QCOMPARE(m_chooser.calls, option == "albumOption" ? 1 : 0);
     }
 
     void tutorialOpensInTheDefaultBrowser() {
@@ -518,6 +704,23 @@ private:
     }
 
     webengine::BrowserPane& pane() { return m_window->previewPane(); }
+
+    void openWindowWith(ui::MainWindowFeatures features) {
+        m_window =
+            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, std::move(features));
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        m_window->show();
+    }
+
+    // A command that writes a page of its own, titled `title`, into the preview pane.
+    static std::function<Status(MainWindow&)> showsPage(const char* title) {
+        return [title](MainWindow& window) {
+            window.state().generatedPage =
+                std::string("<html><head><title>") + title + "</title></head><body></body></html>";
+            window.previewPane().writePage(window.state().generatedPage);
+            return success();
+        };
+    }
 
     static MainWindow* findMainWindow() {
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -4,6 +4,7 @@
 #include "pages/PageName.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
+#include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
 #include "support/Controls.h"
@@ -11,17 +12,28 @@
 #include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
 #include "support/RecordingMessageService.h"
+#include "support/TempProgramFolder.h"
+#include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowRun.h"
 #include "ui/mainwindow/PageAlbumFeatures.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -43,6 +55,7 @@ class PageAlbumWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(m_gallerySite.start()); // before the settings folder of this test is chosen
         QVERIFY(m_config.isValid() && m_folder.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         // The stylesheet as the build lays it out in the program folder.
@@ -66,11 +79,20 @@ private slots:
                     " height=" + std::to_string(100 + 15 * i) + ">";
         }
         m_site.put("/holiday.html", "text/html", html + "</body></html>");
+        // A page that shows one of its pictures twice.
+        std::string twice = "<html><body>";
+        for (const char* name : {"a", "b", "a", "c"}) {
+            const std::string path = std::string("/twice/") + name + ".gif";
+            m_site.put(path, "image/gif", test::pictureOfSize(1024));
+            twice += "<img src=\"" + path + "\" width=60 height=40>";
+        }
+        m_site.put("/twice.html", "text/html", twice + "</body></html>");
         m_site.put("/videos.html", "text/html",
                    "<iframe src=\"http://www.youtube.com/embed/k1?rel=0\"></iframe>"
                    "<iframe src=\"http://www.youtube.com/embed/k2\"></iframe>");
         openLoaded(m_site.url("/holiday.html"), 6);
         openLoaded(m_site.url("/videos.html"), 0);
+        openLoaded(m_site.url("/twice.html"), 4);
     }
 
     void init() {
@@ -84,6 +106,7 @@ private slots:
     void cleanup() {
         m_window.reset();
         m_state.reset();
+        setNextPickedFolder(std::nullopt);
     }
 
     void cleanupTestCase() { m_chromium.reset(); }
@@ -168,12 +191,12 @@ private slots:
         QCOMPARE(m_state->previewMode, std::string("LinkImagePreview"));
         const std::string expected =
             test::expectedAlbumPage(m_pictures, m_state->programFolder.string());
-        QCOMPARE(m_state->generatedPage, expected);
+        QTRY_COMPARE_WITH_TIMEOUT(m_state->generatedPage, expected, 30000);
         QVERIFY(shownPictures() == 6);
         QCOMPARE(logText(), expected + "\r\n");
 
         QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
-        QCOMPARE(logText(), expected + "\r\n" + expected + "\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(logText(), expected + "\r\n" + expected + "\r\n", 30000);
         answer.reset(); // Cancel
         QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
         QCOMPARE(logText(), expected + "\r\n" + expected + "\r\n");
@@ -188,9 +211,170 @@ private slots:
         closed.close();
         m_window->setAddressAsker([&](QWidget*) { return std::optional<QString>(address); });
         QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), std::size_t(1), 30000);
         QVERIFY(m_messages.shown[0].text.find("could not be loaded") != std::string::npos);
         QVERIFY(!std::filesystem::exists(log()));
+    }
+
+    // However the album of a page came into the preview pane, "Download Images" and "Create
+    // Slide Show" work on each of its pictures once, in the album's order.
+    void pageButtonsActOnEachPictureOfAPageAlbumOnce_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("page list, from Winner") << "pick";
+        QTest::newRow("page list, over an album gallery") << "pick over gallery";
+        QTest::newRow("page view") << "page view";
+        QTest::newRow("Album of Address...") << "address";
+    }
+
+    void pageButtonsActOnEachPictureOfAPageAlbumOnce() {
+        QFETCH(QString, how);
+        const std::vector<std::string> pictures = {
+            m_site.url("/twice/a.gif"), m_site.url("/twice/b.gif"), m_site.url("/twice/c.gif")};
+        useGallerySite();
+        if (how == "page view") {
+            m_state->pageUrl = twiceName().toStdString();
+            ui::findBrowserPage(*m_state, m_messages);
+        }
+        openWindow();
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        if (how == "pick over gallery") {
+            QTest::mouseClick(control<QRadioButton>("albumOption"), Qt::LeftButton);
+            QVERIFY(waitForGallery("/ImagesPage.php"));
+            QTRY_VERIFY(pageButtonsEnabled());
+        }
+        if (how.startsWith("pick"))
+            pick(twiceName());
+        if (how == "address") {
+            m_window->setAddressAsker([this](QWidget*) {
+                return std::optional<QString>(QString::fromStdString(m_site.url("/twice.html")));
+            });
+            QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(shownPictures(), 4, 30000);
+        QTRY_VERIFY(pageButtonsEnabled());
+
+        QTemporaryDir folder;
+        setNextPickedFolder(folder.path());
+        QTest::mouseClick(control<QToolButton>("downloadButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), std::size_t(1), 30000);
+        QCOMPARE(m_messages.shown[0], (Message{"3 Image(s) are downloaded successfully.", "Orvetta",
+                                               MessageIcon::Exclamation, MessageButtons::Ok}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"a.gif", "b.gif", "c.gif"}));
+
+        QTest::mouseClick(control<QToolButton>("slideShowButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(slideAddresses(), pictures, 30000);
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+    }
+
+    // Over anything but an album the page buttons are off, even when an album was shown
+    // before: a page without pictures leaves the gallery as it was, a video gallery replaces it.
+    void aVideoGalleryTurnsThePageButtonsOff() {
+        useGallerySite();
+        openWindow();
+        m_window->setRequestPause(std::chrono::milliseconds(0));
+        QTest::mouseClick(control<QRadioButton>("albumOption"), Qt::LeftButton);
+        QVERIFY(waitForGallery("/ImagesPage.php"));
+        QTRY_VERIFY(pageButtonsEnabled());
+        pick(QString::fromStdString(pageNameFromUrl(m_site.url("/videos.html"))));
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QCOMPARE(m_messages.shown[0].text, std::string("No Images are found."));
+        QVERIFY(pageButtonsEnabled());
+
+        QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
+        QVERIFY(!pageButtonsEnabled());
+        QVERIFY(waitForGallery("/VideosPage.php"));
+        QVERIFY(!pageButtonsEnabled());
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+    }
+
+    // Close, Esc or the close box while "Album of Address..." waits for a page that does not
+    // come: the run ends at once, and nothing is shown or logged afterwards.
+    void closingWhileAnAddressLoadsEndsTheRunAtOnce_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("Close") << "close";
+        QTest::newRow("close box") << "close box";
+    }
+
+    void closingWhileAnAddressLoadsEndsTheRunAtOnce() {
+        QFETCH(QString, how);
+        QTcpServer silent; // takes the connection and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QString address =
+            QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.serverPort());
+        QElapsedTimer sinceClosed;
+        const int status = runWindowAndAct([&](MainWindow& window) {
+            window.setAddressAsker([&](QWidget*) { return std::optional<QString>(address); });
+            QTimer::singleShot(1000, this, [&] {
+                MainWindow* window = shownMainWindow();
+                QVERIFY(window != nullptr);
+                sinceClosed.start();
+                if (how == "esc")
+                    QTest::keyClick(window->findChild<QWidget*>("tutorialButton"), Qt::Key_Escape);
+                else if (how == "close")
+                    QTest::mouseClick(window->findChild<QToolButton*>("closeButton"),
+                                      Qt::LeftButton);
+                else
+                    window->close();
+            });
+            QTest::mouseClick(window.findChild<QPushButton*>("addressAlbumButton"), Qt::LeftButton);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(sinceClosed.isValid());
+        QVERIFY2(sinceClosed.elapsed() < 3000, qPrintable(QString::number(sinceClosed.elapsed())));
+        QTest::qWait(500);
+        QVERIFY(shownMainWindow() == nullptr);
+        QVERIFY(m_messages.shown.empty());
+        QVERIFY(!std::filesystem::exists(log()));
+    }
+
+    // Closing while a command waits for the browser (here a debugging endpoint that takes the
+    // connection and never answers) ends the run at once, without the message the wait would
+    // have ended in.
+    void closingWhileTheBrowserDoesNotAnswerEndsTheRunAtOnce() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QElapsedTimer sinceClosed;
+        const int status = runWindowAndAct([&](MainWindow& window) {
+            UserSettings().setRemoteDebuggingEndpoint(
+                QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+            QTimer::singleShot(500, this, [&] {
+                sinceClosed.start();
+                shownMainWindow()->close();
+            });
+            QTest::mouseClick(window.findChild<QPushButton*>("refreshButton"), Qt::LeftButton);
+        });
+        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
+        QCOMPARE(status, 0);
+        QVERIFY(sinceClosed.isValid());
+        QVERIFY2(sinceClosed.elapsed() < 1500, qPrintable(QString::number(sinceClosed.elapsed())));
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    // A second "Album of Address..." while the first waits: only the second page's album is
+    // built, shown and logged.
+    void aNewAddressCancelsTheAlbumInFlight() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        openWindow();
+        QStringList answers = {
+            QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.serverPort()),
+            QString::fromStdString(m_site.url("/holiday.html"))};
+        m_window->setAddressAsker(
+            [&answers](QWidget*) { return std::optional<QString>(answers.takeFirst()); });
+        auto* button = control<QPushButton>("addressAlbumButton");
+        QTimer::singleShot(500, this, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        const std::string expected =
+            test::expectedAlbumPage(m_pictures, m_state->programFolder.string());
+        QTRY_COMPARE_WITH_TIMEOUT(m_state->generatedPage, expected, 30000);
+        QVERIFY(answers.isEmpty());
+        QTest::qWait(1500);
+        QCOMPARE(m_state->generatedPage, expected);
+        QCOMPARE(logText(), expected + "\r\n");
+        QVERIFY(m_messages.shown.empty());
     }
 
 private:
@@ -240,6 +424,75 @@ private:
         return evaluate(pane().page(), "document.images.length").toInt();
     }
 
+    // The window's galleries come from the test's gallery site, its albums from a database.
+    void useGallerySite() {
+        m_state->webSiteUrl = m_gallerySite.url();
+        auto database = albumdb::Database::open(m_databaseFolder.database());
+        QVERIFY(database.ok());
+        m_state->database.emplace(std::move(*database));
+    }
+
+    // The gallery site's answer loaded in the preview pane.
+    bool waitForGallery(const char* page) {
+        return QTest::qWaitFor(
+            [&] {
+                return pane().url().path() == QStringLiteral("/Quillfen") + QLatin1String(page) &&
+                       !pane().busy();
+            },
+            30000);
+    }
+
+    bool pageButtonsEnabled() {
+        const bool download = control<QToolButton>("downloadButton")->isEnabled();
+        const bool slideShow = control<QToolButton>("slideShowButton")->isEnabled();
+        if (download != slideShow)
+            qWarning("the page buttons disagree");
+        return download && slideShow;
+    }
+
+    std::vector<std::string> slideAddresses() {
+        const QString json =
+            evaluate(pane().page(), "typeof SLIDES == 'undefined' ? '[]' : "
+                                    "JSON.stringify(SLIDES.map(function (e) { return e[0]; }))")
+                .toString();
+        std::vector<std::string> addresses;
+        for (const QJsonValue& value : QJsonDocument::fromJson(json.toUtf8()).array())
+            addresses.push_back(value.toString().toStdString());
+        return addresses;
+    }
+
+    // Runs the window as the program does and acts on it once it is shown. A window still open
+    // after a minute is closed, so the run ends whatever happens.
+    int runWindowAndAct(const std::function<void(MainWindow&)>& act) {
+        QTimer shown;
+        connect(&shown, &QTimer::timeout, this, [&] {
+            if (MainWindow* window = shownMainWindow()) {
+                shown.stop();
+                act(*window);
+            }
+        });
+        shown.start(10);
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, this, [] {
+            if (MainWindow* window = shownMainWindow())
+                window->close();
+        });
+        stuck.start(60000);
+        return ui::runMainWindow(*m_state, m_messages, m_albums, ui::builtInFeatures());
+    }
+
+    static MainWindow* shownMainWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+    QString twiceName() const {
+        return QString::fromStdString(pageNameFromUrl(m_site.url("/twice.html")));
+    }
+
     QStringList pageNames() {
         QStringList names;
         auto* list = control<QComboBox>("pageList");
@@ -269,6 +522,8 @@ private:
 
     webengine::BrowserPane& pane() { return m_window->previewPane(); }
 
+    test::TestGallerySite m_gallerySite;
+    test::TempProgramFolder m_databaseFolder;
     QTemporaryDir m_config;
     QTemporaryDir m_folder;
     std::optional<test::HeadlessChromium> m_chromium;

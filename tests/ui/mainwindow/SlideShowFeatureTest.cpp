@@ -91,7 +91,8 @@ private slots:
         expectPageButtonsEnabled(false);
     }
 
-    void failedSlideShowStillTurnsThePageButtonsOff() {
+    // The pane keeps the gallery, and the page buttons keep working on it.
+    void failedSlideShowLeavesTheGalleryWithItsButtons() {
         m_chooser.album = addAlbum("Holiday", {"http://example.invalid/one.jpg"});
         click<QRadioButton>("albumOption");
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -104,7 +105,9 @@ private slots:
 
         QCOMPARE(m_run->messages.shown.size(), 1u);
         QCOMPARE(m_run->messages.shown[0].title, std::string("Orvetta"));
-        expectPageButtonsEnabled(false);
+        QVERIFY(pane().waitUntilLoaded());
+        QCOMPARE(pane().url().path(), QStringLiteral("/Quillfen/ImagesPage.php"));
+        expectPageButtonsEnabled(true);
     }
 
     void createSlideShowPlaysTheAlbumShown() {
