@@ -22,9 +22,8 @@ void requireUsableName(const std::string& name) {
     require(!name.empty() && name != "." && name != "..", "a name is never empty, . or ..");
     require(name.size() <= kMaxFileNameBytes, "a name fits the file system");
     require(name.find('/') == std::string::npos, "a name holds no /");
-    require(!name.starts_with('.'), "a name is no hidden file", KnownFault::DownloadNameHidden);
-    require(std::ranges::none_of(name, isControl), "a name holds no control character",
-            KnownFault::DownloadNameControlCharacter);
+    require(!name.starts_with('.'), "a name is no hidden file");
+    require(std::ranges::none_of(name, isControl), "a name holds no control character");
 }
 
 // "pic.jpg": letters, digits, "-" and "_", one dot and a short extension.

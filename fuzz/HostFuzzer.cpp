@@ -1,6 +1,7 @@
 // The native messaging host's input as the browser sends it: framed messages, each read as
 // JSON and checked by the launch rules. Whatever the host accepts must reach the program as
 // the same address and mode.
+#include "common/Text.h"
 #include "host/JsonReader.h"
 #include "host/LaunchRequest.h"
 #include "host/NativeMessage.h"
@@ -116,11 +117,7 @@ void requireProgramAgrees(const std::string& argument, const std::string& addres
     const auto command = parseCommandLine(joinArguments(2, argv));
     const bool agrees = command.ok() && command->mode == programMode(mode) &&
                         command->pageUrl == programAddress(address, mode);
-    const std::string_view property = "the program takes the address and mode the host accepted";
-    if (address.ends_with(' '))
-        require(agrees, property, KnownFault::HostAddressEndsInBlanks);
-    else
-        require(agrees, property);
+    require(agrees, "the program takes the address and mode the host accepted");
 }
 
 void checkMessage(std::string_view message) {
@@ -133,7 +130,8 @@ void checkMessage(std::string_view message) {
         return;
     require(members.ok() && members->contains("address") && members->contains("mode"),
             "an accepted message names an address and a mode");
-    const std::string& address = members->at("address");
+    // Blanks around the address are the program's to trim; the host passes it trimmed.
+    const std::string address = trimBlanks(members->at("address"));
     const std::string& mode = members->at("mode");
     require(*argument == address + " " + mode, "the argument is the address, a blank, the mode");
     require(programMode(mode) != LaunchMode::Unrecognised, "the mode is AI, FA or IV");

@@ -1,6 +1,7 @@
 #include "LaunchRequest.h"
 
 #include "JsonReader.h"
+#include "common/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -49,9 +50,11 @@ Result<std::string> launchArgument(std::string_view message) {
     const auto address = members->find("address");
     if (address == members->end())
         return Error{0, "the message has no address"};
-    if (auto checked = checkAddress(address->second); !checked)
+    // Brisklet trims the address it is given; the host passes on exactly what it will use.
+    const std::string trimmed = trimBlanks(address->second);
+    if (auto checked = checkAddress(trimmed); !checked)
         return checked.error();
-    return address->second + " " + mode->second;
+    return trimmed + " " + mode->second;
 }
 
 } // namespace brisklet::host

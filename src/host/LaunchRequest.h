@@ -11,8 +11,8 @@ namespace brisklet::host {
 inline constexpr std::size_t kMaxAddressSize = 64 * 1024;
 
 // From a message {"address": "...", "mode": "AI" | "FA" | "IV"}, the one command-line argument
-// Brisklet takes: the address, one blank and the mode. Only http, https and file addresses
-// without control characters are accepted.
+// Brisklet takes: the address trimmed of blanks, one blank and the mode. Only http, https and
+// file addresses without control characters are accepted.
 Result<std::string> launchArgument(std::string_view message);
 
 } // namespace brisklet::host

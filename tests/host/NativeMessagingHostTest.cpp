@@ -274,6 +274,8 @@ const GoodInput kGoodInputs[] = {
     {"MembersInAnyOrderWithOthers",
      R"( { "mode" : "FA", "extra": {"n": [1, -2.5e3, true, null]}, "address": "http://h/c.gif" } )",
      "http://h/c.gif FA"},
+    {"BlanksAroundTheAddressAreTrimmedAsBriskletTrimsThem",
+     request(R"(  https://h/p.htm  \u0020)", "IV"), "https://h/p.htm IV"},
     {"LongestAddress", request("http://h/" + std::string(64 * 1024 - 10, 'a'), "AI"),
      "http://h/" + std::string(64 * 1024 - 10, 'a') + " AI"},
 };
