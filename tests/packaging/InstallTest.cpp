@@ -48,7 +48,8 @@ protected:
         return test::runProcess(prefix / BINDIR / "brisklet", {address + " AI"}, options);
     }
 
-    test::TempProgramFolder temp;
+    // The installed registry is read only where nobody else can change it.
+    test::TempProgramFolder temp{test::TempPlace::BuildTree};
     fs::path prefix = temp.path() / "prefix";
     fs::path programFolder = prefix / PROGRAM_DIR;
     test::ProcessOptions options;
