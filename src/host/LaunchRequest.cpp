@@ -1,6 +1,7 @@
 #include "LaunchRequest.h"
 
 #include "JsonReader.h"
+#include "common/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -16,13 +17,6 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::ranges::equal(text.substr(0, prefix.size()), prefix,
                               [&](char a, char b) { return lower(a) == b; });
-}
-
-bool hasControlCharacter(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
 }
 
 Status checkAddress(std::string_view address) {

@@ -48,16 +48,41 @@ TEST_F(AddToImageListProcessTest, SecondRunSaysAlreadyAddedAndStoresNothing) {
 }
 
 TEST_F(AddToImageListProcessTest, AwkwardAddressesAreStoredExactly) {
-    const std::vector<std::string> addresses = {R"(http://host/"quoted".jpg)",
-                                                "http://host/<b>&amp;.jpg",
-                                                "http://hôst/ünï/画像.jpg",
-                                                "http://host/line\nbreak.jpg",
-                                                "http://host/" + std::string(100 * 1024, 'x') +
-                                                    ".jpg",
-                                                "http://host/'); DROP TABLE ImageList; --.jpg"};
+    const std::vector<std::string> addresses = {
+        R"(http://host/"quoted".jpg)", "http://host/<b>&amp;.jpg", "http://hôst/ünï/画像.jpg",
+        "http://host/" + std::string(100 * 1024, 'x') + ".jpg",
+        "http://host/'); DROP TABLE ImageList; --.jpg"};
     for (const auto& address : addresses)
         EXPECT_EQ(run(address + " AI").exitCode, 0);
     EXPECT_EQ(imageList(), addresses);
+}
+
+TEST_F(AddToImageListProcessTest, RefusedAddressesSayWhyAndStoreNothing) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"http://host/line\nbreak.jpg AI",
+         "Brisklet: The address on the command line holds a line break or another control "
+         "character.\n"},
+        {"http://host/a\r\nb.jpg AI",
+         "Brisklet: The address on the command line holds a line break or another control "
+         "character.\n"},
+        {"http://host/page\xC3 AI", "Brisklet: The address on the command line is not valid "
+                                    "UTF-8 text.\n"},
+        {"   AI", "Brisklet: The command line names no address before its mode \"AI\".\n"},
+    };
+    for (const auto& [command, message] : refused) {
+        const auto result = run(command);
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.standardError, message) << command;
+    }
+    EXPECT_TRUE(imageList().empty());
+}
+
+TEST_F(AddToImageListProcessTest, CharacterBeforeTheModeGoesWhole) {
+    EXPECT_EQ(run("http://host/page\xC3\xA9"
+                  "AI")
+                  .exitCode,
+              0);
+    EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/page"});
 }
 
 TEST_F(AddToImageListProcessTest, RunsStartedAtOnceLoseNothingAndDuplicateNothing) {
