@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "AlbumSchema.h"
+#include "CaseFolding.h"
 #include "DatabaseError.h"
 
 #include <cerrno>
@@ -65,6 +66,8 @@ Result<Database> Database::open(const std::filesystem::path& file) {
         return fileError(file, rc, "cannot be opened: " + errorOf(handle, rc).description);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
+    if (const int added = addCaseFolding(handle); added != SQLITE_OK)
+        return fileError(file, added, "cannot be opened: " + errorOf(handle, added).description);
     if (auto tables = checkTables(db, file); !tables)
         return tables.error();
     // A read-only file keeps its journal mode; it can still be read.
