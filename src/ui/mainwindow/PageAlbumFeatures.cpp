@@ -103,7 +103,8 @@ Status showLinkedPageAlbum(MainWindow& window) {
     AppState& state = window.state();
     const auto document =
         loadInPageLoader(window.pageLoaderPane(), linkedPageAddress(state.pageUrl));
-    if (auto album = album::loadedPageAlbum(document, state.programFolder, window.messages()))
+    if (auto album = album::loadedPageAlbum(document, state.programFolder, state.albumLog,
+                                            window.messages()))
         showAlbum(window, std::move(*album));
     return success();
 }
