@@ -1,5 +1,7 @@
 -- The album store: three tables as the program reads and writes them.
--- Album names compare without regard to letter case; addresses compare exactly.
+-- Album names compare without regard to letter case; addresses compare exactly. The program
+-- compares names by their full Unicode case folding in its statements; NOCASE gives ad hoc
+-- queries in the sqlite3 tool the same for A to Z.
 
 CREATE TABLE FvCategory (
     ID          INTEGER PRIMARY KEY CHECK (ID BETWEEN 1 AND 32767),

@@ -1,13 +1,10 @@
 #include "ImagePreview.h"
 
+#include "AlbumLog.h"
 #include "AlbumPage.h"
-
-#include <fstream>
 
 namespace brisklet::album {
 namespace {
-
-constexpr int kLogNotWritten = 75; // the error number of a file that cannot be written
 
 std::optional<std::string> albumOf(const Result<DocumentSnapshot>& document,
                                    const std::filesystem::path& programFolder,
@@ -36,24 +33,15 @@ std::optional<std::string> browserPageAlbum(const std::optional<BrowserTarget>& 
 
 std::optional<std::string> loadedPageAlbum(const Result<DocumentSnapshot>& loaded,
                                            const std::filesystem::path& programFolder,
+                                           const std::filesystem::path& albumLog,
                                            MessageService& messages) {
     auto page = albumOf(loaded, programFolder, messages);
     if (!page)
         return std::nullopt;
     // The album is built and stays shown; a log that cannot be written only gets a message.
-    if (const auto logged = appendToAlbumLog(programFolder / kAlbumLogFileName, *page); !logged)
+    if (const auto logged = appendToAlbumLog(albumLog, *page); !logged)
         messages.show(applicationWarning(logged.error().description));
     return page;
-}
-
-Status appendToAlbumLog(const std::filesystem::path& log, std::string_view page) {
-    std::ofstream file(log, std::ios::binary | std::ios::app);
-    file << page << "\r\n";
-    file.close();
-    if (!file)
-        return Error{kLogNotWritten, "The album could not be added to \"" + log.string() +
-                                         "\". Check that the folder can be written."};
-    return success();
 }
 
 } // namespace brisklet::album

@@ -15,7 +15,6 @@ namespace brisklet::album {
 
 inline constexpr std::string_view kImagePreviewImpossible =
     "Sorry,Image Preview cannot be created.";
-inline constexpr std::string_view kAlbumLogFileName = "Show image log.txt";
 
 // The album page of a page open in the user's browser, with every size the browser or the
 // network can give. Nothing, after one message to the user, when there is no page or its
@@ -26,13 +25,11 @@ std::optional<std::string> browserPageAlbum(const std::optional<BrowserTarget>& 
                                             MessageService& messages);
 
 // The album page of a page the program loaded itself (its document, or why it could not be
-// read), appended to the album log of the program folder. A log that cannot be written is
-// reported but keeps the album.
+// read), appended to the album log (AlbumLog.h). A log that cannot be written is reported but
+// keeps the album.
 std::optional<std::string> loadedPageAlbum(const Result<DocumentSnapshot>& loaded,
                                            const std::filesystem::path& programFolder,
+                                           const std::filesystem::path& albumLog,
                                            MessageService& messages);
-
-// Appends the page and CR LF to the log, creating it when missing.
-Status appendToAlbumLog(const std::filesystem::path& log, std::string_view page);
 
 } // namespace brisklet::album

@@ -15,15 +15,16 @@ constexpr int kOverflowError = 6;
 std::string_view albumFilter(AlbumKind kind) {
     switch (kind) {
     case AlbumKind::Video:
-        return "WHERE Is_Video=true Order By Description";
+        return "WHERE Is_Video=true Order By casefold(Description)";
     case AlbumKind::Picture:
-        return "WHERE Is_Picture=true Order By Description";
+        return "WHERE Is_Picture=true Order By casefold(Description)";
     case AlbumKind::Content:
-        return "WHERE Is_Content=true Order By Description";
+        return "WHERE Is_Content=true Order By casefold(Description)";
     case AlbumKind::Page:
         break;
     }
-    return "WHERE Is_Video=false AND Is_Picture=false AND Is_Content=false Order By Description";
+    return "WHERE Is_Video=false AND Is_Picture=false AND Is_Content=false "
+           "Order By casefold(Description)";
 }
 
 std::int64_t flag(bool value) {
@@ -60,7 +61,8 @@ Result<bool> AlbumStore::exists(std::string_view sql, std::string_view text,
 }
 
 Result<bool> AlbumStore::albumExists(std::string_view name) const {
-    return exists("SELECT * FROM FvCategory  WHERE Description = ?", name, std::nullopt);
+    return exists("SELECT * FROM FvCategory  WHERE casefold(Description) = casefold(?)", name,
+                  std::nullopt);
 }
 
 Result<std::int16_t> AlbumStore::nextId(std::string_view sql, std::optional<std::int16_t> albumId,
@@ -148,8 +150,8 @@ Result<bool> AlbumStore::entryUrlExists(std::string_view url, std::int16_t album
 
 Result<bool> AlbumStore::entryDescriptionExists(std::string_view description,
                                                 std::int16_t albumId) const {
-    return exists("SELECT * FROM FvPages  WHERE Description = ? AND Category_ID = ? AND "
-                  "Status='E'",
+    return exists("SELECT * FROM FvPages  WHERE casefold(Description) = casefold(?) AND "
+                  "Category_ID = ? AND Status='E'",
                   description, albumId);
 }
 

@@ -38,7 +38,8 @@ struct CreatedAlbum {
 };
 
 // Every statement the program runs against the album database. Text values are bound,
-// and lookups trim blanks where the program always has.
+// and lookups trim blanks where the program always has. Album names and entry descriptions
+// compare and sort by their full Unicode case folding (CaseFolding.h); addresses compare exactly.
 class AlbumStore {
 public:
     explicit AlbumStore(const Database& db) : m_db(db) {}

@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "AlbumSchema.h"
+#include "CaseFolding.h"
 #include "DatabaseError.h"
 
 #include <cerrno>
@@ -13,10 +13,6 @@ namespace brisklet::albumdb {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
-
-Error fileError(const std::filesystem::path& file, int code, std::string_view problem) {
-    return Error{code, "The album database \"" + file.string() + "\" " + std::string(problem)};
-}
 
 // A missing table means a foreign or damaged file: report it before anything writes to it.
 Status checkTables(const Database& db, const std::filesystem::path& file) {
@@ -65,6 +61,8 @@ Result<Database> Database::open(const std::filesystem::path& file) {
         return fileError(file, rc, "cannot be opened: " + errorOf(handle, rc).description);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
+    if (const int added = addCaseFolding(handle); added != SQLITE_OK)
+        return fileError(file, added, "cannot be opened: " + errorOf(handle, added).description);
     if (auto tables = checkTables(db, file); !tables)
         return tables.error();
     // A read-only file keeps its journal mode; it can still be read.
@@ -92,36 +90,6 @@ Status Database::execute(std::string_view sql) const {
 void Database::rollback() const {
     if (!sqlite3_get_autocommit(m_db))
         (void)execute("ROLLBACK");
-}
-
-Result<bool> createAlbumDatabase(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-        return false;
-    const auto partial = std::filesystem::path(file.string() + ".new-" + std::to_string(getpid()));
-    std::filesystem::remove(partial, ec);
-
-    sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(partial.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(handle, std::string(albumSchemaSql()).c_str(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-    const Error failure = rc == SQLITE_OK ? Error{} : errorOf(handle, rc);
-    sqlite3_close_v2(handle);
-    if (rc != SQLITE_OK) {
-        std::filesystem::remove(partial, ec);
-        return fileError(file, failure.code, "cannot be created: " + failure.description);
-    }
-    // link() refuses an existing name, so a file made meanwhile by someone else is kept.
-    const bool linked = ::link(partial.c_str(), file.c_str()) == 0;
-    const int linkErrno = errno;
-    std::filesystem::remove(partial, ec);
-    if (!linked && linkErrno != EEXIST)
-        return fileError(file, SQLITE_CANTOPEN,
-                         "cannot be created: " + std::string(std::strerror(linkErrno)) + ".");
-    return linked;
 }
 
 } // namespace brisklet::albumdb

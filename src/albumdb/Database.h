@@ -49,8 +49,16 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// The file itself (DatabaseFile.cpp): made fresh, or copied from the fresh one shipped.
+
 // Creates a fresh album database with the tables in place, unless `file` already exists.
 // Answers true when it created the file. The file appears whole or not at all.
 Result<bool> createAlbumDatabase(const std::filesystem::path& file);
+
+// Starts `file` as a copy of the fresh database `fresh`, unless `file` already exists. Answers
+// true when it copied. The copy appears whole or not at all, readable by its owner only; when
+// several runs start it at once, the first copy placed is the one kept.
+Result<bool> copyAlbumDatabase(const std::filesystem::path& fresh,
+                               const std::filesystem::path& file);
 
 } // namespace brisklet::albumdb

@@ -10,4 +10,8 @@ Error errorOf(sqlite3* db, int rc) {
     return Error{rc, sqlite3_errstr(rc)};
 }
 
+Error fileError(const std::filesystem::path& file, int code, std::string_view problem) {
+    return Error{code, "The album database \"" + file.string() + "\" " + std::string(problem)};
+}
+
 } // namespace brisklet::albumdb

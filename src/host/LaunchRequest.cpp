@@ -19,13 +19,6 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
                               [&](char a, char b) { return lower(a) == b; });
 }
 
-bool hasControlCharacter(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
-}
-
 Status checkAddress(std::string_view address) {
     if (address.size() >= kMaxAddressSize)
         return Error{0, "the address is too long"};

@@ -1,6 +1,7 @@
 #include "MachineRegistry.h"
 
 #include "RegistryFile.h"
+#include "TrustedFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,7 +39,11 @@ MachineRegistry::installedLocation(const std::filesystem::path& programFolder) {
 
 Result<RegistryValue> MachineRegistry::readValue(RegistryRoot, std::string_view keyPath,
                                                  std::string_view valueName) const {
-    auto text = fileText(m_file);
+    // Whoever can change the registry chooses the program "System Info..." starts.
+    auto trusted = trustedFile(m_file);
+    if (!trusted)
+        return trusted.error();
+    auto text = fileText(*trusted);
     if (!text)
         return text.error();
     auto found = findRegistryValue(*text, keyPath, valueName);

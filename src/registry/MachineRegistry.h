@@ -39,8 +39,8 @@ public:
 
     const std::filesystem::path& file() const { return m_file; }
 
-    // The stored value; an error when the file, the key or the value is not there, or the file
-    // cannot be read.
+    // The stored value; an error when the file, the key or the value is not there, the file
+    // cannot be read, or others than root and this user could have changed it (TrustedFile.h).
     Result<RegistryValue> readValue(RegistryRoot root, std::string_view keyPath,
                                     std::string_view valueName) const;
 

@@ -11,10 +11,13 @@ namespace brisklet {
 
 // The state every window of a run shares. Start-up owns it.
 struct AppState {
-    std::filesystem::path programFolder;       // holds the executable, the database, "Images"
+    std::filesystem::path programFolder;       // holds the executable, "ps.css", "Images"
     std::optional<albumdb::Database> database; // the one connection of the run
-    std::string generatedPage;                 // the last page a writer generated
-    std::string webSiteUrl;                    // base address of the gallery site
+    // "Show image log.txt", beside the album database: in the program folder when the user can
+    // write it, else in the user's data folder.
+    std::filesystem::path albumLog;
+    std::string generatedPage; // the last page a writer generated
+    std::string webSiteUrl;    // base address of the gallery site
     // The browser page being worked on; none when no open page shows the address.
     std::optional<BrowserTarget> browserPage;
     std::string pageUrl;     // address from the command line

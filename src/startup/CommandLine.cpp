@@ -5,6 +5,8 @@
 namespace brisklet {
 namespace {
 
+constexpr int kInvalidArgument = 5; // the error number of an invalid procedure argument
+
 LaunchMode modeOf(std::string_view ending) {
     if (ending == "IV")
         return LaunchMode::PageView;
@@ -41,15 +43,24 @@ Result<LaunchCommand> parseCommandLine(std::string_view command) {
     if (command.size() < 2)
         return LaunchCommand{LaunchMode::Unrecognised, {}};
 
-    const LaunchMode mode = modeOf(command.substr(command.size() - 2));
+    const auto modeText = command.substr(command.size() - 2);
+    const LaunchMode mode = modeOf(modeText);
     if (mode == LaunchMode::Unrecognised)
         return LaunchCommand{mode, {}};
-    if (command.size() < 3)
-        return Error{5, "The command line \"" + std::string(command) +
-                            "\" names no address before its mode."};
 
+    const auto beforeMode = command.substr(0, command.size() - 2);
+    if (!isValidUtf8(beforeMode))
+        return Error{kInvalidArgument, "The address on the command line is not valid UTF-8 text."};
     // The character before the mode is the separating blank, whatever it is.
-    std::string address = trimBlanks(command.substr(0, command.size() - 3));
+    const auto typed = withoutLastCharacter(beforeMode);
+    // Such an address would not reach the pages and the store as it was given.
+    if (hasControlCharacter(typed))
+        return Error{kInvalidArgument, "The address on the command line holds a line break or "
+                                       "another control character."};
+    std::string address = trimBlanks(typed);
+    if (address.empty())
+        return Error{kInvalidArgument, "The command line names no address before its mode \"" +
+                                           std::string(modeText) + "\"."};
     if (mode == LaunchMode::PageView)
         address = withoutScheme(std::move(address));
     return LaunchCommand{mode, std::move(address)};

@@ -25,7 +25,8 @@ struct LaunchCommand {
 std::string joinArguments(int argc, const char* const* argv);
 
 // An address, one blank and a two-letter mode at the very end (case-sensitive, no trailing
-// blank), or nothing. A bare mode has no address to cut off and is an error.
+// blank), or nothing. Before a mode, an address that is missing (blanks only), not valid UTF-8
+// or holding a control character is an error.
 Result<LaunchCommand> parseCommandLine(std::string_view command);
 
 } // namespace brisklet

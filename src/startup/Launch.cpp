@@ -20,20 +20,29 @@ int reportStartupError(Desktop& desktop, const Error& error) {
 
 int launch(std::string_view commandLine, const std::filesystem::path& programFolder,
            Desktop& desktop) {
+    return launch(commandLine, programFolder, programFolderAccess(programFolder), desktop);
+}
+
+int launch(std::string_view commandLine, const std::filesystem::path& programFolder,
+           ProgramFolderAccess access, Desktop& desktop) {
+    auto launch = parseCommandLine(commandLine);
+    if (!launch)
+        return reportStartupError(desktop, launch.error());
+
+    auto dataFolder = prepareDataFolder(programFolder, access);
+    if (!dataFolder)
+        return reportStartupError(desktop, dataFolder.error());
     AppState state;
     state.programFolder = programFolder;
+    state.albumLog = *dataFolder / kAlbumLogFileName;
 
-    auto connection = albumdb::Database::open(programFolder / kAlbumDatabaseFileName);
+    auto connection = albumdb::Database::open(*dataFolder / kAlbumDatabaseFileName);
     if (!connection)
         return reportStartupError(desktop, connection.error());
     state.database.emplace(std::move(*connection));
 
     state.webSiteUrl = desktop.defaultWebSiteUrl();
     desktop.saveWebSiteUrl(state.webSiteUrl);
-
-    auto launch = parseCommandLine(commandLine);
-    if (!launch)
-        return reportStartupError(desktop, launch.error());
     state.pageUrl = launch->pageUrl;
 
     switch (launch->mode) {

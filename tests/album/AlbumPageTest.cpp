@@ -1,9 +1,11 @@
 #include "album/AlbumPage.h"
 
+#include "album/AlbumLog.h"
 #include "album/AlbumPrologue.h"
 #include "album/ImagePreview.h"
 #include "album/Kilobytes.h"
 #include "album/SizeAttributes.h"
+#include "support/CaseName.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/RecordingMessageService.h"
 
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace brisklet;
 using namespace brisklet::album;
@@ -174,36 +177,43 @@ protected:
             ("brisklet-album-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
+        logFile = folder / "Show image log.txt";
     }
     ~LinkedPageAlbum() override { std::filesystem::remove_all(folder); }
 
-    std::string log() const {
-        std::ifstream file(folder / "Show image log.txt", std::ios::binary);
+    static std::string textOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
         std::stringstream text;
-        text << file.rdbuf();
+        text << in.rdbuf();
         return text.str();
     }
-    bool logExists() const { return std::filesystem::exists(folder / "Show image log.txt"); }
+    std::string log() const { return textOf(logFile); }
+    bool logExists() const { return std::filesystem::exists(logFile); }
+
+    std::optional<std::string> album(const Result<DocumentSnapshot>& loaded) {
+        return loadedPageAlbum(loaded, folder, logFile, messages);
+    }
 
     std::filesystem::path folder; // the program folder
+    std::filesystem::path logFile;
     test::RecordingMessageService messages;
 };
 
 TEST_F(LinkedPageAlbum, EachAlbumIsAppendedWithCrLf) {
     DocumentSnapshot first{"http://h/1.html", pictures(9), 40, {}, {}};
     DocumentSnapshot second{"http://h/2.html", pictures(2), 12, {}, {}};
-    const auto firstPage = loadedPageAlbum(first, folder, messages);
+    const auto firstPage = album(first);
     ASSERT_TRUE(firstPage);
     EXPECT_EQ(*firstPage, *writeAlbumPage(first.images, folder.string()));
     EXPECT_EQ(log(), *firstPage + "\r\n");
-    const auto secondPage = loadedPageAlbum(second, folder, messages);
+    const auto secondPage = album(second);
     ASSERT_TRUE(secondPage);
     EXPECT_EQ(log(), *firstPage + "\r\n" + *secondPage + "\r\n");
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(LinkedPageAlbum, NothingIsLoggedWithoutPictures) {
-    EXPECT_FALSE(loadedPageAlbum(DocumentSnapshot{"http://h/", {}, 3, {}, {}}, folder, messages));
+    EXPECT_FALSE(album(DocumentSnapshot{"http://h/", {}, 3, {}, {}}));
     EXPECT_FALSE(logExists());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0],
@@ -211,17 +221,109 @@ TEST_F(LinkedPageAlbum, NothingIsLoggedWithoutPictures) {
 }
 
 TEST_F(LinkedPageAlbum, UnreadablePageFailsUnwritableLogOnlyGetsAMessage) {
-    EXPECT_FALSE(loadedPageAlbum(Error{1, "The page did not load."}, folder, messages));
+    EXPECT_FALSE(album(Error{1, "The page did not load."}));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "The page did not load.");
 
     std::filesystem::create_directory(folder / "Show image log.txt");
-    const auto page =
-        loadedPageAlbum(DocumentSnapshot{"", pictures(1), 3, {}, {}}, folder, messages);
+    const auto page = album(DocumentSnapshot{"", pictures(1), 3, {}, {}});
     ASSERT_TRUE(page);
     EXPECT_EQ(*page, expectedAlbum(pictures(1), folder.string()));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_NE(messages.shown[1].text.find("Show image log.txt"), std::string::npos);
+}
+
+TEST_F(LinkedPageAlbum, TheLogGoesWhereStartUpKeepsIt) {
+    logFile = folder / "data" / "Show image log.txt";
+    std::filesystem::create_directory(folder / "data");
+    const auto page = album(DocumentSnapshot{"", pictures(2), 3, {}, {}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(textOf(folder / "data" / "Show image log.txt"), *page + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Show image log.txt"));
+}
+
+// Another user's file that a name in the log's place points to.
+struct ForeignName {
+    const char* what;
+    void (*make)(const std::filesystem::path& log, const std::filesystem::path& theirs);
+    const char* reason;
+};
+
+void PrintTo(const ForeignName& value, std::ostream* out) {
+    *out << value.what;
+}
+
+class LogNameNotItsOwn : public LinkedPageAlbum, public testing::WithParamInterface<ForeignName> {};
+
+TEST_P(LogNameNotItsOwn, IsNeverWrittenThrough) {
+    const auto theirs = folder / "their notes.txt";
+    std::ofstream(theirs) << "their notes\n";
+    GetParam().make(logFile, theirs);
+    const auto page = album(DocumentSnapshot{"", pictures(1), 3, {}, {}});
+    ASSERT_TRUE(page) << "the album still shows";
+    EXPECT_EQ(textOf(theirs), "their notes\n");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find(logFile.string()), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find(GetParam().reason), std::string::npos)
+        << messages.shown[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LogNameNotItsOwn,
+    testing::Values(ForeignName{"symbolic link",
+                                [](const auto& log, const auto& theirs) {
+                                    std::filesystem::create_symlink(theirs, log);
+                                },
+                                "symbolic link"},
+                    ForeignName{"hard link",
+                                [](const auto& log, const auto& theirs) {
+                                    std::filesystem::create_hard_link(theirs, log);
+                                },
+                                "linked to another name"},
+                    ForeignName{"pipe",
+                                [](const auto& log, const auto&) { ::mkfifo(log.c_str(), 0600); },
+                                "not a regular file"}),
+    [](const auto& info) { return test::caseName(info.index, info.param.what); });
+
+TEST_F(LinkedPageAlbum, SymbolicLinkToAMissingFileCreatesNothing) {
+    const auto theirs = folder / "elsewhere" / "created.txt";
+    std::filesystem::create_directory(folder / "elsewhere");
+    std::filesystem::create_symlink(theirs, logFile);
+    ASSERT_TRUE(album(DocumentSnapshot{"", pictures(1), 3, {}, {}}));
+    EXPECT_FALSE(std::filesystem::exists(theirs));
+}
+
+TEST_F(LinkedPageAlbum, LogAtItsLimitMovesAsideForANewOne) {
+    const auto older = folder / "Show image log.txt.1";
+    std::ofstream(older) << "oldest\n";
+    std::ofstream(logFile) << "first album\r\n";
+    std::filesystem::resize_file(logFile, kAlbumLogLimit);
+    const auto page = album(DocumentSnapshot{"", pictures(2), 3, {}, {}});
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(log(), *page + "\r\n");
+    EXPECT_EQ(std::filesystem::file_size(older), kAlbumLogLimit);
+    EXPECT_EQ(textOf(older).substr(0, 13), "first album\r\n");
+}
+
+TEST_F(LinkedPageAlbum, LogBelowItsLimitKeepsGrowing) {
+    std::ofstream(logFile) << "first album\r\n";
+    std::filesystem::resize_file(logFile, kAlbumLogLimit - 1);
+    const auto page = album(DocumentSnapshot{"", pictures(2), 3, {}, {}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(std::filesystem::file_size(logFile), kAlbumLogLimit - 1 + page->size() + 2);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Show image log.txt.1"));
+}
+
+TEST_F(LinkedPageAlbum, MovingTheLogAsideNeverWritesThroughALink) {
+    const auto theirs = folder / "their notes.txt";
+    std::ofstream(theirs) << "their notes\n";
+    std::filesystem::create_symlink(theirs, folder / "Show image log.txt.1");
+    std::ofstream(logFile) << "first album\r\n";
+    std::filesystem::resize_file(logFile, kAlbumLogLimit);
+    ASSERT_TRUE(album(DocumentSnapshot{"", pictures(1), 3, {}, {}}));
+    EXPECT_EQ(textOf(theirs), "their notes\n");
+    EXPECT_EQ(std::filesystem::file_size(folder / "Show image log.txt.1"), kAlbumLogLimit);
 }
 
 // --- The album of a page open in the browser, over a recorded document source. ---

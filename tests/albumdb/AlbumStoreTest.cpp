@@ -1,9 +1,14 @@
 #include "albumdb/AlbumStore.h"
 
+#include "albumdb/AlbumSchema.h"
+#include "support/CaseName.h"
+#include "support/Process.h"
 #include "support/TempProgramFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 
 using namespace brisklet;
 using namespace brisklet::albumdb;
@@ -73,6 +78,63 @@ TEST_F(AlbumStoreTest, NameLookupTrimsTheTypedNameAndIgnoresLetterCase) {
         EXPECT_TRUE(*store.albumExists(typed)) << typed;
     EXPECT_EQ(store.createAlbum("HOLIDAY", AlbumKind::Picture)->outcome, Added::AlreadyPresent);
     EXPECT_FALSE(*store.albumExists("Holidays"));
+}
+
+struct NamePair {
+    const char* what;
+    const char* stored;
+    const char* typed;
+    bool sameAlbum;
+};
+
+void PrintTo(const NamePair& value, std::ostream* out) {
+    *out << value.what;
+}
+
+class AlbumNameLetterCase : public AlbumStoreTest,
+                            public ::testing::WithParamInterface<NamePair> {};
+
+TEST_P(AlbumNameLetterCase, CountsAsTheSameAlbumExactlyWhenBothFoldAlike) {
+    create(GetParam().stored);
+    EXPECT_EQ(*store.albumExists(GetParam().typed), GetParam().sameAlbum);
+    EXPECT_EQ(store.createAlbum(GetParam().typed, AlbumKind::Picture)->outcome,
+              GetParam().sameAlbum ? Added::AlreadyPresent : Added::Stored);
+}
+
+// Pairs from the Unicode case folding table (CaseFolding.txt, full folding).
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, AlbumNameLetterCase,
+    ::testing::Values(NamePair{"latin with accents", "éTé", "ÉTÉ", true},
+                      NamePair{"sharp s folds to ss", "straße", "STRASSE", true},
+                      NamePair{"capital sharp s", "STRAẞE", "strasse", true},
+                      NamePair{"greek final sigma", "ΟΔΥΣΣΕΥΣ", "οδυσσευς", true},
+                      NamePair{"greek with tonos", "Άλμπουμ", "άλμπουμ", true},
+                      NamePair{"cyrillic", "Привет", "пРИВЕТ", true},
+                      NamePair{"cyrillic yo", "Ёлка", "ёЛКА", true},
+                      NamePair{"armenian", "Արամ", "ԱՐԱՄ", true},
+                      NamePair{"an accent is not a case", "été", "ete", false},
+                      NamePair{"sharp s is not one s", "straße", "strase", false},
+                      NamePair{"latin e is not cyrillic ie", "привет", "привeт", false}),
+    [](const auto& info) { return test::caseName(info.index, info.param.what); });
+
+TEST_F(AlbumStoreTest, AlbumsAreListedInTheOrderOfTheirFoldedNames) {
+    for (const char* name : {"Ωmega", "Émile", "apple", "αlpha", "éclair", "Zebra"})
+        create(name);
+    std::vector<std::string> listed;
+    for (const auto& album : *store.albums(AlbumKind::Picture))
+        listed.push_back(album.name);
+    // Folded: apple, zebra, éclair, émile, αlpha, ωmega; UTF-8 orders them by code point.
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"apple", "Zebra", "éclair", "Émile", "αlpha", "Ωmega"}));
+}
+
+TEST_F(AlbumStoreTest, EntryDescriptionsFoldAlikeToo) {
+    const auto album = create("Holiday");
+    auto entry = picture(album, "http://host/a.jpg");
+    entry.description = "Été à Paris";
+    ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
+    EXPECT_TRUE(*store.entryDescriptionExists("ÉTÉ À PARIS", album));
+    EXPECT_FALSE(*store.entryDescriptionExists("Ete a Paris", album));
 }
 
 TEST_F(AlbumStoreTest, NameIsStoredAsTyped) {
@@ -190,6 +252,38 @@ TEST_F(AlbumStoreTest, ImageListKeepsCollectionOrderAndRefusesDuplicates) {
     auto listed = *store.imageList();
     EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 3), urls);
     EXPECT_EQ(listed.size(), 4u);
+}
+
+// The stock sqlite3 tool: a file laid out by it from the schema, as earlier builds laid them out,
+// folds names alike in the program; and what the program stores stays readable by the tool.
+TEST(AlbumDatabaseFile, StockToolAndProgramShareEveryFile) {
+    const std::filesystem::path tool = "/usr/bin/sqlite3";
+    if (!std::filesystem::exists(tool))
+        GTEST_SKIP() << "the sqlite3 tool is not installed";
+    test::TempProgramFolder folder;
+    const auto file = folder.path() / "earlier.mdb";
+    const auto made = test::runProcess(
+        tool, {file.string(), "BEGIN;\n" + std::string(albumSchemaSql()) +
+                                  "INSERT INTO FvCategory(ID, Description, Status, Is_Picture) "
+                                  "VALUES (1, 'ÉTÉ', 'E', TRUE); COMMIT;"});
+    ASSERT_EQ(made.exitCode, 0) << made.standardError;
+    {
+        auto db = Database::open(file);
+        ASSERT_TRUE(db.ok()) << db.error().description;
+        const AlbumStore store(*db);
+        EXPECT_TRUE(*store.albumExists("été"));
+        EXPECT_EQ(store.createAlbum("Straße", AlbumKind::Picture)->outcome, Added::Stored);
+        EXPECT_EQ(store.createAlbum("STRASSE", AlbumKind::Picture)->outcome, Added::AlreadyPresent);
+    }
+    const auto output = folder.path() / "tool-output.txt";
+    const auto read = test::runProcess(tool, {"-cmd", ".output " + output.string(), file.string(),
+                                              "PRAGMA integrity_check; SELECT Description FROM "
+                                              "FvCategory ORDER BY ID;"});
+    ASSERT_EQ(read.exitCode, 0) << read.standardError;
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "ok\nÉTÉ\nStraße\n");
 }
 
 TEST(AlbumDatabaseFile, CreationNeverReplacesAnExistingFile) {

@@ -48,7 +48,8 @@ protected:
         return test::runProcess(prefix / BINDIR / "brisklet", {address + " AI"}, options);
     }
 
-    test::TempProgramFolder temp;
+    // The installed registry is read only where nobody else can change it.
+    test::TempProgramFolder temp{test::TempPlace::BuildTree};
     fs::path prefix = temp.path() / "prefix";
     fs::path programFolder = prefix / PROGRAM_DIR;
     test::ProcessOptions options;
@@ -102,6 +103,36 @@ TEST_F(InstallTest, ReinstallKeepsTheAlbumDatabase) {
     auto db = albumdb::Database::open(programFolder / "DADIRidu.mdb");
     ASSERT_TRUE(db.ok());
     EXPECT_EQ(*albumdb::AlbumStore(*db).imageList(), std::vector<std::string>{"http://h/kept.jpg"});
+}
+
+// Installed by root (or made read-only), the program folder is not the user's to write: an
+// ordinary user still collects pictures, into a database of their own.
+TEST_F(InstallTest, SystemWideInstallLetsAnOrdinaryUserCollect) {
+    ASSERT_EQ(install().exitCode, 0);
+    const auto home = temp.path() / "home";
+    fs::create_directory(home);
+    fs::permissions(home, fs::perms::all);
+    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    const auto readWrite = fs::status(programFolder).permissions();
+    fs::permissions(programFolder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    options.asUnprivilegedUser = true;
+    options.environment["XDG_CONFIG_HOME"] = (home / "config").string();
+    options.environment["XDG_DATA_HOME"] = (home / "data").string();
+
+    const auto collected = collect("http://h/mine.jpg");
+    fs::permissions(programFolder, readWrite);
+    EXPECT_EQ(collected.exitCode, 0) << collected.standardError;
+    auto mine = albumdb::Database::open(home / "data/brisklet/DADIRidu.mdb");
+    ASSERT_TRUE(mine.ok()) << mine.error().description;
+    EXPECT_EQ(*albumdb::AlbumStore(*mine).imageList(),
+              std::vector<std::string>{"http://h/mine.jpg"});
+    auto shipped = albumdb::Database::open(programFolder / "DADIRidu.mdb");
+    ASSERT_TRUE(shipped.ok());
+    EXPECT_TRUE(albumdb::AlbumStore(*shipped).imageList()->empty());
 }
 
 TEST_F(InstallTest, RegistryNamesAnInstalledSystemInformationProgram) {

@@ -66,7 +66,8 @@ protected:
         return file;
     }
 
-    test::TempProgramFolder folder;
+    // Registries are read only where nobody else can change them.
+    test::TempProgramFolder folder{test::TempPlace::BuildTree};
 };
 
 TEST_P(KeyValueTest, ReadsStoredValue) {

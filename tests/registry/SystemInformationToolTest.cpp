@@ -22,7 +22,8 @@ protected:
                folder.path().string() + "\"\n";
     }
 
-    test::TempProgramFolder folder;
+    // Registries are read only where nobody else can change them.
+    test::TempProgramFolder folder{test::TempPlace::BuildTree};
     std::filesystem::path file = folder.path() / "registry.conf";
 };
 

@@ -23,11 +23,12 @@ protected:
         return test::runProcess(program(), {command}, options);
     }
 
-    std::vector<std::string> imageList() {
-        auto db = albumdb::Database::open(folder.database());
-        EXPECT_TRUE(db.ok());
-        return *albumdb::AlbumStore(*db).imageList();
+    std::vector<std::string> imageList(const std::filesystem::path& database) {
+        auto db = albumdb::Database::open(database);
+        EXPECT_TRUE(db.ok()) << db.error().description;
+        return db ? *albumdb::AlbumStore(*db).imageList() : std::vector<std::string>{};
     }
+    std::vector<std::string> imageList() { return imageList(folder.database()); }
 
     test::TempProgramFolder folder;
     test::ProcessOptions options;
@@ -48,16 +49,41 @@ TEST_F(AddToImageListProcessTest, SecondRunSaysAlreadyAddedAndStoresNothing) {
 }
 
 TEST_F(AddToImageListProcessTest, AwkwardAddressesAreStoredExactly) {
-    const std::vector<std::string> addresses = {R"(http://host/"quoted".jpg)",
-                                                "http://host/<b>&amp;.jpg",
-                                                "http://hôst/ünï/画像.jpg",
-                                                "http://host/line\nbreak.jpg",
-                                                "http://host/" + std::string(100 * 1024, 'x') +
-                                                    ".jpg",
-                                                "http://host/'); DROP TABLE ImageList; --.jpg"};
+    const std::vector<std::string> addresses = {
+        R"(http://host/"quoted".jpg)", "http://host/<b>&amp;.jpg", "http://hôst/ünï/画像.jpg",
+        "http://host/" + std::string(100 * 1024, 'x') + ".jpg",
+        "http://host/'); DROP TABLE ImageList; --.jpg"};
     for (const auto& address : addresses)
         EXPECT_EQ(run(address + " AI").exitCode, 0);
     EXPECT_EQ(imageList(), addresses);
+}
+
+TEST_F(AddToImageListProcessTest, RefusedAddressesSayWhyAndStoreNothing) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"http://host/line\nbreak.jpg AI",
+         "Brisklet: The address on the command line holds a line break or another control "
+         "character.\n"},
+        {"http://host/a\r\nb.jpg AI",
+         "Brisklet: The address on the command line holds a line break or another control "
+         "character.\n"},
+        {"http://host/page\xC3 AI", "Brisklet: The address on the command line is not valid "
+                                    "UTF-8 text.\n"},
+        {"   AI", "Brisklet: The command line names no address before its mode \"AI\".\n"},
+    };
+    for (const auto& [command, message] : refused) {
+        const auto result = run(command);
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.standardError, message) << command;
+    }
+    EXPECT_TRUE(imageList().empty());
+}
+
+TEST_F(AddToImageListProcessTest, CharacterBeforeTheModeGoesWhole) {
+    EXPECT_EQ(run("http://host/page\xC3\xA9"
+                  "AI")
+                  .exitCode,
+              0);
+    EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/page"});
 }
 
 TEST_F(AddToImageListProcessTest, RunsStartedAtOnceLoseNothingAndDuplicateNothing) {
@@ -86,6 +112,53 @@ TEST_F(AddToImageListProcessTest, ReadOnlyDatabaseIsReportedAndKept) {
     EXPECT_NE(result.standardError.find("readonly database"), std::string::npos)
         << result.standardError;
     EXPECT_TRUE(imageList().empty());
+}
+
+// A program folder this user cannot write, as a system-wide install is to everyone but root: the
+// albums live in the user's data folder. As root the run drops to an ordinary user for this.
+class ReadOnlyProgramFolderTest : public AddToImageListProcessTest {
+protected:
+    ReadOnlyProgramFolderTest() {
+        std::filesystem::create_directory(home());
+        std::filesystem::permissions(home(), std::filesystem::perms::all);
+        std::filesystem::permissions(folder.path(), readOnly);
+        options.asUnprivilegedUser = true;
+        options.environment["XDG_CONFIG_HOME"] = (home() / "config").string();
+        options.environment["XDG_DATA_HOME"] = (home() / "data").string();
+    }
+    ~ReadOnlyProgramFolderTest() override {
+        std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all);
+    }
+
+    // The user's home: the one folder the user may write.
+    std::filesystem::path home() const { return folder.path() / "home"; }
+    std::vector<std::string> usersImageList() {
+        return imageList(home() / "data/brisklet/DADIRidu.mdb");
+    }
+
+    static constexpr auto readOnly =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+        std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+};
+
+TEST_F(ReadOnlyProgramFolderTest, CollectsIntoTheUsersOwnDatabase) {
+    const auto first = run("http://host/a.jpg AI");
+    EXPECT_EQ(first.exitCode, 0) << first.standardError;
+    EXPECT_EQ(first.standardError, "");
+    const auto second = run("http://host/a.jpg AI");
+    EXPECT_EQ(second.standardError, "Add Html Page: This Image is already added.\n");
+    EXPECT_EQ(usersImageList(), std::vector<std::string>{"http://host/a.jpg"});
+    EXPECT_TRUE(imageList().empty()) << "the shipped database stays fresh";
+}
+
+TEST_F(ReadOnlyProgramFolderTest, FirstRunsStartedAtOnceShareOneDatabase) {
+    std::vector<std::vector<std::string>> distinct;
+    for (int i = 0; i < 20; ++i)
+        distinct.push_back({"http://host/" + std::to_string(i) + ".jpg AI"});
+    for (const auto& result : test::runProcessesAtOnce(program(), distinct, options))
+        EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(usersImageList().size(), 20u) << "no run replaced a database another run wrote";
 }
 
 TEST_F(AddToImageListProcessTest, LockedDatabaseIsReportedAfterWaiting) {

@@ -39,8 +39,58 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"file://C:\\My Files\\a.html IV", LaunchMode::PageView, "C:\\My Files\\a.html"},
         Case{"http://a//b//c IV", LaunchMode::PageView, "c"},
         Case{"page   IV", LaunchMode::PageView, "page"},
-        Case{"pageXIV", LaunchMode::PageView, "page"}, Case{" IV", LaunchMode::PageView, ""},
-        Case{"http://host/a b.jpg AI", LaunchMode::AddToImageList, "http://host/a b.jpg"}),
+        Case{"pageXIV", LaunchMode::PageView, "page"},
+        Case{"http://host/a b.jpg AI", LaunchMode::AddToImageList, "http://host/a b.jpg"},
+        // The character before the mode goes whole, however many bytes it takes.
+        Case{"http://h/page\xC3\xA9"
+             "AI",
+             LaunchMode::AddToImageList, "http://h/page"},
+        Case{"http://h/p\xE2\x82\xACIV", LaunchMode::PageView, "h/p"},
+        Case{"http://h/\xC3\xA9t\xC3\xA9.jpg \xF0\x9F\x98\x80"
+             "FA",
+             LaunchMode::AddToAlbum, "http://h/\xC3\xA9t\xC3\xA9.jpg"},
+        // Control characters and stray bytes matter only before a mode.
+        Case{"a\nb\xFF xy", LaunchMode::Unrecognised, ""}),
+    [](const auto& info) { return test::caseName(info.index, info.param.command); });
+
+struct Refusal {
+    std::string command;
+    const char* problem; // what the message names
+};
+
+void PrintTo(const Refusal& value, std::ostream* out) {
+    *out << ::testing::PrintToString(value.command);
+}
+
+class RefusedCommandLine : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedCommandLine, NamesTheProblem) {
+    auto parsed = parseCommandLine(GetParam().command);
+    ASSERT_FALSE(parsed.ok()) << "read as address \"" << parsed->pageUrl << '"';
+    EXPECT_NE(parsed.error().description.find(GetParam().problem), std::string::npos)
+        << parsed.error().description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RefusedCommandLine,
+    ::testing::Values(Refusal{" AI", "names no address before its mode \"AI\""},
+                      Refusal{"    FA", "names no address before its mode \"FA\""},
+                      Refusal{" IV", "names no address before its mode \"IV\""},
+                      Refusal{"\xC3\xA9"
+                              "AI",
+                              "names no address before its mode \"AI\""},
+                      Refusal{"http://h/page\xC3 AI", "not valid UTF-8"},
+                      Refusal{"http://h/caf\xE9.jpg FA", "not valid UTF-8"},
+                      Refusal{"http://h/\xED\xA0\x80.jpg IV", "not valid UTF-8"},
+                      Refusal{"http://h/page\xC3"
+                              "AI",
+                              "not valid UTF-8"},
+                      Refusal{"http://h/a\r\nb.jpg AI", "line break or another control character"},
+                      Refusal{"http://h/a\rb.jpg FA", "line break or another control character"},
+                      Refusal{std::string("http://h/a\0b.jpg AI", 19),
+                              "line break or another control character"},
+                      Refusal{"http://h/a\tb.jpg IV", "line break or another control character"},
+                      Refusal{"http://h/a\x7F.jpg AI", "line break or another control character"}),
     [](const auto& info) { return test::caseName(info.index, info.param.command); });
 
 TEST(CommandLine, BareModeHasNoAddressToCut) {

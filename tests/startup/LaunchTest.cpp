@@ -3,7 +3,9 @@
 #include "albumdb/AlbumStore.h"
 #include "startup/AppState.h"
 #include "startup/Desktop.h"
+#include "support/CaseName.h"
 #include "support/RecordingMessageService.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@ public:
     int showMainWindow(AppState& state) override {
         opened = "main window";
         pageUrl = state.pageUrl;
+        albumLog = state.albumLog;
         return 0;
     }
     int showAddImageDialog(AppState& state) override {
@@ -32,16 +35,24 @@ public:
     std::string savedUrl;
     std::string opened;
     std::string pageUrl;
+    std::filesystem::path albumLog;
 };
 
 class LaunchTest : public ::testing::Test {
 protected:
-    std::vector<std::string> imageList() {
-        auto db = albumdb::Database::open(folder.database());
+    LaunchTest() { environment.set("XDG_DATA_HOME", (user.path() / "data").string()); }
+
+    std::vector<std::string> imageList(const std::filesystem::path& database) {
+        auto db = albumdb::Database::open(database);
         return *albumdb::AlbumStore(*db).imageList();
     }
+    std::vector<std::string> imageList() { return imageList(folder.database()); }
+
+    std::filesystem::path userFolder() const { return user.path() / "data" / "brisklet"; }
 
     test::TempProgramFolder folder;
+    test::TempProgramFolder user; // stands for the user's home
+    test::ScopedEnvironment environment;
     FakeDesktop desktop;
 };
 
@@ -82,6 +93,45 @@ TEST_F(LaunchTest, BareModeIsReportedUnderTheApplicationTitle) {
     EXPECT_EQ(desktop.recorder.shown[0].icon, MessageIcon::None);
     EXPECT_TRUE(desktop.opened.empty());
 }
+
+TEST_F(LaunchTest, WritableProgramFolderHoldsTheAlbumsAndTheLog) {
+    EXPECT_EQ(launch("http://host/a.jpg AI", folder.path(), desktop), 0);
+    EXPECT_EQ(launch("", folder.path(), desktop), 0);
+    EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/a.jpg"});
+    EXPECT_EQ(desktop.albumLog, folder.path() / "Show image log.txt");
+    EXPECT_FALSE(std::filesystem::exists(user.path() / "data"));
+}
+
+TEST_F(LaunchTest, ReadOnlyProgramFolderKeepsTheAlbumsAndTheLogInTheUsersDataFolder) {
+    const auto readOnly = ProgramFolderAccess::ReadOnly;
+    EXPECT_EQ(launch("http://host/a.jpg AI", folder.path(), readOnly, desktop), 0);
+    EXPECT_EQ(launch("http://host/a.jpg AI", folder.path(), readOnly, desktop), 0);
+    EXPECT_EQ(launch("", folder.path(), readOnly, desktop), 0);
+    ASSERT_EQ(desktop.recorder.shown.size(), 1u);
+    EXPECT_EQ(desktop.recorder.shown[0].text, "This Image is already added.");
+    EXPECT_EQ(imageList(userFolder() / "DADIRidu.mdb"),
+              std::vector<std::string>{"http://host/a.jpg"});
+    EXPECT_TRUE(imageList().empty()) << "the shipped database stays fresh";
+    EXPECT_EQ(desktop.albumLog, userFolder() / "Show image log.txt");
+}
+
+class RefusedLaunchTest : public LaunchTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedLaunchTest, SaysWhyFailsAndTouchesNothing) {
+    EXPECT_NE(launch(GetParam(), folder.path(), ProgramFolderAccess::ReadOnly, desktop), 0);
+    ASSERT_EQ(desktop.recorder.shown.size(), 1u);
+    EXPECT_EQ(desktop.recorder.shown[0].title, "Brisklet");
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(desktop.savedUrl.empty());
+    EXPECT_FALSE(std::filesystem::exists(user.path() / "data"));
+    EXPECT_EQ(launch(GetParam(), folder.path(), ProgramFolderAccess::Writable, desktop), 1);
+    EXPECT_TRUE(imageList().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, RefusedLaunchTest,
+                         ::testing::Values(" AI", "   FA", " IV", "IV", "http://h/page\xC3 AI",
+                                           "http://h/a\r\nb.jpg AI", "http://h/a\tb.jpg FA"),
+                         [](const auto& info) { return test::caseName(info.index, info.param); });
 
 TEST_F(LaunchTest, MissingDatabaseEndsEveryModeWithAMessage) {
     std::filesystem::remove(folder.database());

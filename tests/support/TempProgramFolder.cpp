@@ -8,9 +8,11 @@
 
 namespace brisklet::test {
 
-TempProgramFolder::TempProgramFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brisklet-test-XXXXXX").string();
+TempProgramFolder::TempProgramFolder(TempPlace place) {
+    const std::filesystem::path base = place == TempPlace::BuildTree
+                                           ? std::filesystem::path(BRISKLET_TEST_BUILD_DIR)
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "brisklet-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;

@@ -4,10 +4,17 @@
 
 namespace brisklet::test {
 
+enum class TempPlace {
+    SystemTemp, // the system's temporary folder, which every user can write
+    // Inside the build folder, which only the tests' user and root can write: for files the
+    // program trusts only in such a place.
+    BuildTree,
+};
+
 // A throwaway program folder holding a fresh album database; removed with the object.
 class TempProgramFolder {
 public:
-    TempProgramFolder();
+    explicit TempProgramFolder(TempPlace place = TempPlace::SystemTemp);
     ~TempProgramFolder();
     TempProgramFolder(const TempProgramFolder&) = delete;
 

@@ -18,7 +18,8 @@ class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private:
-    test::TempProgramFolder m_folder;
+    // Registries are read only where nobody else can change them.
+    test::TempProgramFolder m_folder{test::TempPlace::BuildTree};
     test::RecordingMessageService m_messages;
     std::unique_ptr<ui::AboutDialog> m_box;
 
@@ -97,6 +98,19 @@ private slots:
         boxWithRegistry(registry.toStdString());
         if (!withFile)
             std::filesystem::remove(registryFile());
+        QTest::mouseClick(control<QPushButton>("systemInfoButton"), Qt::LeftButton);
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QVERIFY(m_messages.shown[0] ==
+                (Message{"System Information Is Unavailable At This Time", "Brisklet"}));
+    }
+
+    void registryOthersCanChangeIsNotTrusted() {
+        const auto program = m_folder.path() / "sysinfo";
+        std::ofstream(program) << "#!/bin/sh\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        boxWithRegistry(msInfoPath(program.string()));
+        std::filesystem::permissions(registryFile(), std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::add);
         QTest::mouseClick(control<QPushButton>("systemInfoButton"), Qt::LeftButton);
         QCOMPARE(m_messages.shown.size(), std::size_t(1));
         QVERIFY(m_messages.shown[0] ==

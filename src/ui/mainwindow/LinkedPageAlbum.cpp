@@ -69,7 +69,8 @@ void LinkedPageAlbum::showAlbum(Result<DocumentSnapshot> document) {
             return;
     }
     AppState& state = m_window.state();
-    if (auto album = album::loadedPageAlbum(document, state.programFolder, m_window.messages()))
+    if (auto album = album::loadedPageAlbum(document, state.programFolder, state.albumLog,
+                                            m_window.messages()))
         m_window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
     deleteLater();
 }

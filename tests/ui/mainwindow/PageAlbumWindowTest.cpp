@@ -98,6 +98,7 @@ private slots:
     void init() {
         m_state.emplace();
         m_state->programFolder = m_folder.path().toStdString();
+        m_state->albumLog = log();
         m_state->webSiteUrl = "http://127.0.0.1:9/Quillfen";
         m_messages.shown.clear();
         std::filesystem::remove(log());
