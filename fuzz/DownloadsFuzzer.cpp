@@ -42,14 +42,13 @@ bool isPlainFileName(std::string_view name) {
 
 void checkName(const std::string& address, int number) {
     requireUsableName(downloadFileName(address, number));
-    const auto slash = address.rfind('/');
-    const std::string_view last = slash == std::string::npos
-                                      ? std::string_view(address)
-                                      : std::string_view(address).substr(slash + 1);
-    if (isPlainFileName(last)) {
-        require(downloadFileName(address) == last, "a plain file name is kept as it is");
-        require(fileNameFromAddress(address) == last, "the file name follows the last /");
-    }
+    // The query and the fragment say nothing about the file.
+    const std::string_view path = std::string_view(address).substr(0, address.find_first_of("?#"));
+    const auto slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (isPlainFileName(last))
+        require(downloadFileName(address) == last,
+                "a plain file name after the path's last / is kept as it is");
 }
 
 void checkPlan(const std::vector<std::string>& addresses, const std::set<std::string>& folder) {

@@ -5,13 +5,39 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brisklet::test {
+namespace {
+
+// No folder from `folder` up to the root is writable by others than its owner and root.
+bool writableOnlyByOwners(std::filesystem::path folder) {
+    for (;; folder = folder.parent_path()) {
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0 || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
+            (info.st_uid != 0 && info.st_uid != geteuid()))
+            return false;
+        if (folder == folder.parent_path())
+            return true;
+    }
+}
+
+std::filesystem::path privateBase() {
+    const std::filesystem::path build(BRISKLET_TEST_BUILD_DIR);
+    if (writableOnlyByOwners(build))
+        return build;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || !writableOnlyByOwners(home))
+        throw std::runtime_error("no folder writable only by the tests' user and root");
+    return home;
+}
+
+} // namespace
 
 TempProgramFolder::TempProgramFolder(TempPlace place) {
-    const std::filesystem::path base = place == TempPlace::BuildTree
-                                           ? std::filesystem::path(BRISKLET_TEST_BUILD_DIR)
-                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        place == TempPlace::BuildTree ? privateBase() : std::filesystem::temp_directory_path();
     std::string pattern = (base / "brisklet-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");

@@ -6,8 +6,9 @@ namespace brisklet::test {
 
 enum class TempPlace {
     SystemTemp, // the system's temporary folder, which every user can write
-    // Inside the build folder, which only the tests' user and root can write: for files the
-    // program trusts only in such a place.
+    // A place where every folder on the path is writable only by its owner and root: the build
+    // folder when it is such a place, else the user's home. For files the program trusts only
+    // there.
     BuildTree,
 };
 
