@@ -81,7 +81,6 @@ TEST_F(AddToImageListProcessTest, ReadOnlyDatabaseIsReportedAndKept) {
                                                         std::filesystem::perms::group_read |
                                                         std::filesystem::perms::others_read);
     options.asUnprivilegedUser = true;
-    options.environment["XDG_CONFIG_HOME"] = "/tmp";
     auto result = run("http://host/a.jpg AI");
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.standardError.find("readonly database"), std::string::npos)
