@@ -44,7 +44,8 @@ protected:
             std::ofstream(script, std::ios::binary) << text;
         }
         return test::runProcess(
-            CMAKE_COMMAND, {"-DCMAKE_INSTALL_PREFIX=" + prefix.string(), "-P", script.string()});
+            CMAKE_COMMAND, {"-DCMAKE_INSTALL_PREFIX=" + prefix.string(), "-P", script.string()},
+            {.environment = installEnvironment});
     }
 
     test::ProcessResult collect(const std::string& address) {
@@ -55,6 +56,7 @@ protected:
     fs::path prefix = temp.path() / "prefix";
     fs::path programFolder = prefix / PROGRAM_DIR;
     test::ProcessOptions options;
+    std::map<std::string, std::string> installEnvironment;
 };
 
 TEST_F(InstallTest, LaysOutTheProgramForTheDesktop) {
@@ -104,19 +106,24 @@ TEST_F(InstallTest, ReinstallKeepsTheAlbumDatabase) {
     EXPECT_EQ(*albumdb::AlbumStore(*db).imageList(), std::vector<std::string>{"http://h/kept.jpg"});
 }
 
+// The system information program is looked for on the PATH of the install: here a folder
+// with nothing, then with a stand-in for it.
 TEST_F(InstallTest, RegistryNamesAnInstalledSystemInformationProgram) {
+    const fs::path tools = temp.path() / "tools";
+    fs::create_directories(tools);
+    installEnvironment["PATH"] = tools.string();
     ASSERT_EQ(install().exitCode, 0);
     const registry::MachineRegistry registry(
         registry::MachineRegistry::installedLocation(programFolder));
+    EXPECT_FALSE(fs::exists(registry.file())) << "nothing to name, no registry";
+
+    std::ofstream(tools / "hardinfo") << "#!/bin/sh\n";
+    fs::permissions(tools / "hardinfo", fs::perms::owner_all);
+    ASSERT_EQ(install().exitCode, 0);
     std::string tool;
-    const bool named = registry.keyValue(registry::RegistryRoot::LocalMachine,
-                                         "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool);
-    if (fs::exists("/usr/bin/hardinfo")) {
-        EXPECT_TRUE(named);
-        EXPECT_EQ(tool, "/usr/bin/hardinfo");
-    } else if (!fs::exists("/usr/bin/kinfocenter")) {
-        EXPECT_FALSE(fs::exists(registry.file())) << "nothing to name, no registry";
-    }
+    EXPECT_TRUE(registry.keyValue(registry::RegistryRoot::LocalMachine,
+                                  "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool));
+    EXPECT_EQ(tool, (tools / "hardinfo").string());
 
     // An edited registry survives a reinstall.
     fs::create_directories(registry.file().parent_path());
