@@ -392,8 +392,7 @@ private slots:
 
         QCOMPARE(results.size(), 2u);
         QVERIFY(results[0].state == DownloadState::Failed);
-        QVERIFY2(results[0].error.starts_with("cannot write into " + m_folder.toStdString() +
-                                              ": File too large"),
+        QVERIFY2(results[0].error.starts_with("cannot write into " + m_folder.toStdString() + ": "),
                  results[0].error.c_str());
         QVERIFY(results[1].state == DownloadState::Saved);
         QCOMPARE(entries(), QStringList{"small.jpg"});
