@@ -102,6 +102,10 @@ void HeadlessChromium::stop() {
         kill(-m_pid, SIGKILL);
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+        // Its helpers are gone once nothing of the group is left, even unreaped.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (kill(-m_pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
         m_pid = -1;
     }
     std::error_code ignored;
