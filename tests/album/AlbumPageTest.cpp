@@ -204,10 +204,11 @@ TEST_F(LinkedPageAlbum, EachAlbumIsAppendedWithCrLf) {
     DocumentSnapshot second{"http://h/2.html", pictures(2), 12, {}, {}};
     const auto firstPage = album(first);
     ASSERT_TRUE(firstPage);
-    EXPECT_EQ(*firstPage, *writeAlbumPage(first.images, folder.string()));
+    EXPECT_EQ(*firstPage, expectedAlbum(first.images, folder.string()));
     EXPECT_EQ(log(), *firstPage + "\r\n");
     const auto secondPage = album(second);
     ASSERT_TRUE(secondPage);
+    EXPECT_EQ(*secondPage, expectedAlbum(second.images, folder.string()));
     EXPECT_EQ(log(), *firstPage + "\r\n" + *secondPage + "\r\n");
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -2,6 +2,7 @@
 // standard input, beside a stand-in `brisklet` that records the argument it was started with.
 #include "support/TempProgramFolder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -172,9 +174,13 @@ class HostFixture {
 protected:
     HostFixture() {
         std::signal(SIGPIPE, SIG_IGN);
+        // The programs the host starts and lets go come back to the test when they end.
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
         std::filesystem::copy_file(BRISKLET_HOST_EXECUTABLE, host());
-        std::ofstream(folder.path() / "brisklet") << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" "
-                                                     ">> \"$(dirname \"$0\")/arguments.log\"\n";
+        // It also writes to its standard output, which must not reach the browser's messages.
+        std::ofstream(folder.path() / "brisklet")
+            << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"$(dirname \"$0\")/arguments.log\"\n"
+               "echo 'Brisklet: a line on standard output'\n";
         std::filesystem::permissions(folder.path() / "brisklet", std::filesystem::perms::owner_all);
     }
 
@@ -195,8 +201,31 @@ protected:
         return lines;
     }
 
+    // All lines the stand-in wrote, once every program the runs so far started has ended.
+    std::vector<std::string> recordedWhenAllEnded() {
+        const bool ended = eventually([] {
+            pid_t reaped = 0;
+            while ((reaped = waitpid(-1, nullptr, WNOHANG)) > 0) {
+            }
+            return reaped < 0 && errno == ECHILD;
+        });
+        EXPECT_TRUE(ended) << "a started program is still running";
+        std::vector<std::string> lines;
+        std::ifstream log(folder.path() / "arguments.log");
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     test::TempProgramFolder folder;
 };
+
+// A message of exactly `size` bytes asking for `address` in the "AI" mode.
+std::string requestOfSize(std::string_view address, std::size_t size) {
+    const std::string start = R"({"address":")" + std::string(address) + R"(","mode":"AI","pad":")";
+    const std::string end = "\"}";
+    return start + std::string(size - start.size() - end.size(), 'x') + end;
+}
 
 struct BadInput {
     const char* name;
@@ -211,6 +240,8 @@ const BadInput kBadInputs[] = {
     {"LengthLargerThanWhatFollows", frame(request("http://h/a.jpg", "AI"), 100),
      "shorter than its length says"},
     {"TenMegabytes", frame(kTenMegabytes), "larger than 1048576 bytes"},
+    {"OneByteOverOneMebibyte", frame(requestOfSize("http://h/a.jpg", 1024 * 1024 + 1)),
+     "larger than 1048576 bytes"},
     {"InvalidJson", frame(R"({"address":"http://h/a.jpg","mode":"AI")"), "not a JSON object"},
     {"TrailingText", frame(request("http://h/a.jpg", "AI") + "x"), "not a JSON object"},
     {"NotAnObject", frame(R"(["http://h/a.jpg AI"])"), "not a JSON object"},
@@ -251,7 +282,7 @@ TEST_P(HostRefusesTest, RepliesWithAnErrorAndStartsNothing) {
     // A good message after it is the only thing the stand-in ever records.
     ASSERT_EQ(run(frame(request("http://h/good.jpg", "AI"))).replies,
               std::vector<std::string>{R"({"ok":true})"});
-    EXPECT_EQ(recorded(1), std::vector<std::string>{"1|http://h/good.jpg AI"});
+    EXPECT_EQ(recordedWhenAllEnded(), std::vector<std::string>{"1|http://h/good.jpg AI"});
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInputs, HostRefusesTest, ::testing::ValuesIn(kBadInputs),
@@ -278,6 +309,8 @@ const GoodInput kGoodInputs[] = {
      request(R"(  https://h/p.htm  \u0020)", "IV"), "https://h/p.htm IV"},
     {"LongestAddress", request("http://h/" + std::string(64 * 1024 - 10, 'a'), "AI"),
      "http://h/" + std::string(64 * 1024 - 10, 'a') + " AI"},
+    {"MessageOfExactlyOneMebibyte", requestOfSize("http://h/a.jpg", 1024 * 1024),
+     "http://h/a.jpg AI"},
 };
 
 void PrintTo(const GoodInput& input, std::ostream* out) {
@@ -290,7 +323,7 @@ TEST_P(HostStartsTest, StartsBriskletWithAddressBlankMode) {
     const auto started = run(frame(GetParam().message));
     EXPECT_EQ(started.exitCode, 0);
     EXPECT_EQ(started.replies, std::vector<std::string>{R"({"ok":true})"});
-    EXPECT_EQ(recorded(1), std::vector<std::string>{"1|" + GetParam().argument});
+    EXPECT_EQ(recordedWhenAllEnded(), std::vector<std::string>{"1|" + GetParam().argument});
 }
 
 INSTANTIATE_TEST_SUITE_P(GoodInputs, HostStartsTest, ::testing::ValuesIn(kGoodInputs),
@@ -307,7 +340,7 @@ TEST_F(HostTest, AnswersEachMessageOfAConnection) {
     EXPECT_EQ(run2.replies[0], R"({"ok":true})");
     EXPECT_TRUE(run2.replies[1].starts_with(R"({"ok":false)"));
     EXPECT_EQ(run2.replies[2], R"({"ok":true})");
-    auto lines = recorded(2);
+    auto lines = recordedWhenAllEnded();
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"1|http://h/1.jpg AI", "1|http://h/2.jpg AI"}));
 }
@@ -323,13 +356,25 @@ TEST_F(HostTest, LeavesNoEndedProgramBehindWhileConnected) {
     EXPECT_EQ(connection.wait(), 0);
 }
 
-TEST_F(HostTest, MissingBriskletIsReported) {
-    std::filesystem::remove(folder.path() / "brisklet");
+class HostCannotStartTest : public HostFixture, public ::testing::TestWithParam<bool> {};
+
+TEST_P(HostCannotStartTest, BriskletThatCannotRunIsReported) {
+    if (GetParam())
+        std::filesystem::remove(folder.path() / "brisklet");
+    else
+        std::filesystem::permissions(folder.path() / "brisklet",
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
     const auto failed = run(frame(request("http://h/a.jpg", "AI")));
     ASSERT_EQ(failed.replies.size(), 1u);
     EXPECT_TRUE(failed.replies[0].starts_with(R"({"ok":false,"error":")"));
-    EXPECT_NE(failed.replies[0].find("cannot be started"), std::string::npos);
+    EXPECT_NE(failed.replies[0].find("cannot be started"), std::string::npos) << failed.replies[0];
+    EXPECT_TRUE(recordedWhenAllEnded().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Brisklet, HostCannotStartTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Missing" : "NotExecutable");
+});
 
 TEST_F(HostTest, EmptyInputEndsQuietly) {
     const auto ended = run("");

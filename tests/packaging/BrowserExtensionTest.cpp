@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWebSocket>
+#include <csignal>
 #include <fstream>
 #include <memory>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace brisklet;
@@ -129,6 +131,9 @@ private:
 private slots:
     void initTestCase() {
         const auto chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        // A machine without it only skips; continuous integration must have it.
+        if (chromium.isEmpty() && qEnvironmentVariableIsSet("CI"))
+            QFAIL("Chromium is not installed");
         if (chromium.isEmpty())
             QSKIP("Chromium is not installed");
         placeHostBesideStandIn();
@@ -143,7 +148,15 @@ private slots:
                               QStringLiteral("about:blank")};
         if (geteuid() == 0)
             arguments.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses root otherwise
-        m_chromium.setProcessEnvironment(environment());
+        // Its temporary files stay in the test's folder, and it dies with the test.
+        std::filesystem::create_directories(m_folder.path() / "tmp");
+        auto browserEnvironment = environment();
+        browserEnvironment.insert(QStringLiteral("TMPDIR"), text(m_folder.path() / "tmp"));
+        m_chromium.setProcessEnvironment(browserEnvironment);
+        m_chromium.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         m_chromium.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_chromium.start(chromium, arguments);
         QVERIFY(m_chromium.waitForStarted());
@@ -156,10 +169,14 @@ private slots:
 
     void cleanupTestCase() {
         m_worker.close();
+        const auto group = pid_t(m_chromium.processId());
+        if (group <= 0)
+            return;
         m_chromium.terminate();
         if (!m_chromium.waitForFinished(10000))
             m_chromium.kill();
-        m_chromium.waitForFinished();
+        m_chromium.waitForFinished(10000);
+        ::kill(-group, SIGKILL); // helpers left behind
     }
 
     void entriesAreCreated() {

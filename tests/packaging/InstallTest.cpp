@@ -26,22 +26,26 @@ std::optional<std::string> fileText(const fs::path& file) {
 
 class InstallTest : public ::testing::Test {
 protected:
-    // The install rewrites the build's manifest, which the uninstall of a real install reads.
-    InstallTest() : m_savedManifest(fileText(manifest())) {
-        options.environment["XDG_CONFIG_HOME"] = (temp.path() / "config").string();
-    }
-    ~InstallTest() override {
-        if (m_savedManifest)
-            std::ofstream(manifest(), std::ios::binary) << *m_savedManifest;
-        else
-            fs::remove(manifest());
-    }
+    InstallTest() { options.environment["XDG_CONFIG_HOME"] = (temp.path() / "config").string(); }
 
-    static fs::path manifest() { return fs::path(BRISKLET_BUILD_DIR) / "install_manifest.txt"; }
+    // The list of installed files, which the build's install script would write into the build
+    // folder; the copy of the script run here writes it into the test's own.
+    fs::path manifest() const { return temp.path() / "install_manifest.txt"; }
 
     test::ProcessResult install() {
-        return test::runProcess(CMAKE_COMMAND,
-                                {"--install", BRISKLET_BUILD_DIR, "--prefix", prefix.string()});
+        const fs::path script = temp.path() / "cmake_install.cmake";
+        if (!fs::exists(script)) {
+            std::string text = fileText(fs::path(BRISKLET_BUILD_DIR) / "cmake_install.cmake")
+                                   .value_or("message(FATAL_ERROR \"no install script\")");
+            const std::string written = BRISKLET_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}";
+            if (const auto at = text.find(written); at != std::string::npos)
+                text.replace(at, written.size(),
+                             temp.path().string() + "/${CMAKE_INSTALL_MANIFEST}");
+            std::ofstream(script, std::ios::binary) << text;
+        }
+        return test::runProcess(
+            CMAKE_COMMAND, {"-DCMAKE_INSTALL_PREFIX=" + prefix.string(), "-P", script.string()},
+            {.environment = installEnvironment});
     }
 
     test::ProcessResult collect(const std::string& address) {
@@ -53,9 +57,7 @@ protected:
     fs::path prefix = temp.path() / "prefix";
     fs::path programFolder = prefix / PROGRAM_DIR;
     test::ProcessOptions options;
-
-private:
-    std::optional<std::string> m_savedManifest;
+    std::map<std::string, std::string> installEnvironment;
 };
 
 TEST_F(InstallTest, LaysOutTheProgramForTheDesktop) {
@@ -135,19 +137,24 @@ TEST_F(InstallTest, SystemWideInstallLetsAnOrdinaryUserCollect) {
     EXPECT_TRUE(albumdb::AlbumStore(*shipped).imageList()->empty());
 }
 
+// The system information program is looked for on the PATH of the install: here a folder
+// with nothing, then with a stand-in for it.
 TEST_F(InstallTest, RegistryNamesAnInstalledSystemInformationProgram) {
+    const fs::path tools = temp.path() / "tools";
+    fs::create_directories(tools);
+    installEnvironment["PATH"] = tools.string();
     ASSERT_EQ(install().exitCode, 0);
     const registry::MachineRegistry registry(
         registry::MachineRegistry::installedLocation(programFolder));
+    EXPECT_FALSE(fs::exists(registry.file())) << "nothing to name, no registry";
+
+    std::ofstream(tools / "hardinfo") << "#!/bin/sh\n";
+    fs::permissions(tools / "hardinfo", fs::perms::owner_all);
+    ASSERT_EQ(install().exitCode, 0);
     std::string tool;
-    const bool named = registry.keyValue(registry::RegistryRoot::LocalMachine,
-                                         "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool);
-    if (fs::exists("/usr/bin/hardinfo")) {
-        EXPECT_TRUE(named);
-        EXPECT_EQ(tool, "/usr/bin/hardinfo");
-    } else if (!fs::exists("/usr/bin/kinfocenter")) {
-        EXPECT_FALSE(fs::exists(registry.file())) << "nothing to name, no registry";
-    }
+    EXPECT_TRUE(registry.keyValue(registry::RegistryRoot::LocalMachine,
+                                  "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", tool));
+    EXPECT_EQ(tool, (tools / "hardinfo").string());
 
     // An edited registry survives a reinstall.
     fs::create_directories(registry.file().parent_path());

@@ -1,6 +1,7 @@
 #include "requests/VideoGalleryRequest.h"
 
 #include "startup/AppState.h"
+#include "support/ExpectedRequestPage.h"
 #include "support/RecordingMessageService.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,9 @@ TEST(VideoGalleryRequestPage, NeedsAPageAndWritesTheRequest) {
                                               webSiteUrl, "/opt/brisklet", messages);
     EXPECT_EQ(pages.askedSizes, PictureSizes::AsThePageGives);
     ASSERT_TRUE(page);
-    EXPECT_EQ(*page, writeRequestPage(videoGalleryRequest("k9"), webSiteUrl, "/opt/brisklet"));
+    EXPECT_EQ(*page, test::expectedRequestPage("", webSiteUrl + "/VideosPage.php?title=",
+                                               {{"websites", "k9"}, {"webTitles", ""}},
+                                               "/opt/brisklet/Images/loading.gif"));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "common/HtmlEscape.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <random>
 
 using namespace brisklet;
 using namespace brisklet::site;
@@ -116,9 +118,17 @@ TEST(BuiltInSitePort, ATakenPortGivesAnotherFreeOne) {
     EXPECT_EQ(response->status, 200);
 }
 
+// A port below the range the system hands out for port 0, so that no test running beside this
+// one is given it between a stop and the next start.
+std::uint16_t portBelowTheSystemsRange() {
+    int lowest = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest;
+    return static_cast<std::uint16_t>(lowest - 1 - std::random_device()() % 10000);
+}
+
 TEST(BuiltInSitePort, IsFreeAgainAfterStop) {
     BuiltInSite site;
-    auto port = site.start(0);
+    auto port = site.start(portBelowTheSystemsRange());
     ASSERT_TRUE(port.ok());
     site.stop();
     auto again = site.start(*port);

@@ -127,13 +127,13 @@ private slots:
 
 private:
     // Writes the page for `addresses` with each picture shown for `display` seconds, loads
-    // it from a file in the program folder and waits until it has loaded.
+    // it from a file in the test's folder and waits until it has loaded.
     bool open(const std::vector<std::string>& addresses, const char* display = "4",
               const QString& programFolder = BRISKLET_PROGRAM_DIR);
     QVariant evaluate(const QString& script);
     QJsonArray evaluateJson(const QString& script);
 
-    QTemporaryDir m_folder{QStringLiteral(BRISKLET_PROGRAM_DIR "/slideshow-test-XXXXXX")};
+    QTemporaryDir m_folder; // under the system's temporary folder, never in the build's
     std::vector<std::string> m_pictures;
     QWebEngineView* m_view = nullptr;
     RecordingPage* m_page = nullptr;

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace brisklet;
 
@@ -106,7 +107,6 @@ TEST_F(AddToImageListProcessTest, ReadOnlyDatabaseIsReportedAndKept) {
                                                         std::filesystem::perms::group_read |
                                                         std::filesystem::perms::others_read);
     options.asUnprivilegedUser = true;
-    options.environment["XDG_CONFIG_HOME"] = "/tmp";
     auto result = run("http://host/a.jpg AI");
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.standardError.find("readonly database"), std::string::npos)
@@ -170,6 +170,17 @@ TEST_F(AddToImageListProcessTest, LockedDatabaseIsReportedAfterWaiting) {
     EXPECT_NE(result.standardError.find("database is locked"), std::string::npos)
         << result.standardError;
     EXPECT_TRUE(imageList().empty());
+
+    // Released while the run waits for it, the run goes on and stores the address.
+    ASSERT_TRUE(holder->execute("BEGIN EXCLUSIVE").ok());
+    std::thread releaser([&holder] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_TRUE(holder->execute("ROLLBACK").ok());
+    });
+    auto waited = run("http://host/b.jpg AI");
+    releaser.join();
+    EXPECT_EQ(waited.exitCode, 0) << waited.standardError;
+    EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/b.jpg"});
 }
 
 TEST_F(AddToImageListProcessTest, CorruptDatabaseIsReportedUnderTheApplicationTitle) {

@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,6 +29,20 @@ pid_t startBrowser(const std::filesystem::path& profile) {
         // Nothing but loopback: players of outside sites fail at once instead of waiting.
         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
         "--user-data-dir=" + profile.string(), "about:blank"};
+    // Its own temporary files go into the profile, removed with it.
+    std::vector<std::string> environment = {"TMPDIR=" + profile.string()};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string_view(*entry).substr(0, 7) != "TMPDIR=")
+            environment.emplace_back(*entry);
+    }
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -40,11 +55,7 @@ pid_t startBrowser(const std::filesystem::path& profile) {
         dup2(devNull, STDIN_FILENO);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp("chromium", argv.data());
+        execvpe("chromium", argv.data(), envp.data());
         _exit(127);
     }
     return pid;
@@ -91,6 +102,10 @@ void HeadlessChromium::stop() {
         kill(-m_pid, SIGKILL);
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+        // Its helpers are gone once nothing of the group is left, even unreaped.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (kill(-m_pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
         m_pid = -1;
     }
     std::error_code ignored;

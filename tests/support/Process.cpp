@@ -1,10 +1,18 @@
 #include "Process.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <optional>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brisklet::test {
@@ -13,6 +21,7 @@ namespace {
 struct Started {
     pid_t pid;
     int errorPipe;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 [[noreturn]] void execChild(const std::filesystem::path& program,
@@ -28,8 +37,13 @@ struct Started {
         if (setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 || setuid(kNobody) != 0)
             _exit(126);
     }
-    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    // After the change of user, which clears it: a test that dies takes the run with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::map<std::string, std::string> variables = {{"PATH", "/usr/bin:/bin"}, {"LANG", "C.UTF-8"}};
     for (const auto& [name, value] : options.environment)
+        variables[name] = value;
+    std::vector<std::string> environment;
+    for (const auto& [name, value] : variables)
         environment.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& entry : environment)
@@ -54,22 +68,63 @@ Started start(const std::filesystem::path& program, const std::vector<std::strin
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        setpgid(0, 0); // what it starts goes with it when it is killed
         close(pipeEnds[0]);
         execChild(program, arguments, options, pipeEnds[1]);
     }
+    setpgid(pid, pid); // also here, so that a kill right away finds the group
     close(pipeEnds[1]);
-    return {pid, pipeEnds[0]};
+    return {pid, pipeEnds[0], std::chrono::steady_clock::now() + options.timeLimit};
+}
+
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+}
+
+// Reads its standard error until it closes or the time is up; false when the time is up.
+bool readUntilClosed(const Started& started, std::string& text) {
+    char buffer[4096];
+    while (true) {
+        pollfd readable{started.errorPipe, POLLIN, 0};
+        const int ready = poll(&readable, 1, millisecondsUntil(started.deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = read(started.errorPipe, buffer, sizeof buffer);
+        if (n <= 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Its exit status, or nullopt when the time is up first.
+std::optional<int> waitUntilEnded(const Started& started) {
+    while (true) {
+        int status = 0;
+        if (waitpid(started.pid, &status, WNOHANG) == started.pid)
+            return status;
+        if (millisecondsUntil(started.deadline) == 0)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 ProcessResult finish(const Started& started) {
     ProcessResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(started.errorPipe, buffer, sizeof buffer)) > 0;)
-        result.standardError.append(buffer, static_cast<std::size_t>(n));
+    const bool closed = readUntilClosed(started, result.standardError);
     close(started.errorPipe);
-    int status = 0;
-    waitpid(started.pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::optional<int> status = closed ? waitUntilEnded(started) : std::nullopt;
+    // Whatever it started and left running goes too.
+    kill(-started.pid, SIGKILL);
+    if (!status) {
+        waitpid(started.pid, nullptr, 0);
+        result.standardError += "(killed: still running at the time limit)\n";
+        return result;
+    }
+    result.exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -8,16 +9,18 @@
 namespace brisklet::test {
 
 struct ProcessResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when killed by a signal or at the time limit
     std::string standardError;
 };
 
 struct ProcessOptions {
-    std::map<std::string, std::string> environment; // added to a clean environment
+    std::map<std::string, std::string> environment; // over a clean environment
     bool asUnprivilegedUser = false;                // when run as root, drop to nobody
+    std::chrono::seconds timeLimit{120};            // then killed, with all it started
 };
 
-// Starts `program` with `arguments` (no shell) and waits for it.
+// Starts `program` with `arguments` (no shell) in a process group of its own that dies with
+// the test, and waits for it.
 ProcessResult runProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});

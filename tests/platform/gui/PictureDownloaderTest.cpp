@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -58,6 +60,23 @@ public:
 private:
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
+};
+
+// A limit on the size of files this process writes, as a full disk would stop a picture part
+// way; lifted again on destruction.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::signal(SIGXFSZ, SIG_IGN); // a failed write instead of the end of the test
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limited = m_before;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_before); }
+
+private:
+    rlimit m_before{};
 };
 
 } // namespace
@@ -176,7 +195,11 @@ private slots:
             address.startsWith('/') ? url(address.toStdString()) : address.toStdString();
         put("a.jpg", "mine");
 
-        const auto results = download({full}, {.idleTimeout = 300ms});
+        // Only the server that never answers is waited for briefly: under load a slow answer
+        // must not pass for none.
+        const auto idleTimeout =
+            address.startsWith("/silent/") ? 300ms : DownloadOptions{}.idleTimeout;
+        const auto results = download({full}, {.idleTimeout = idleTimeout});
 
         QCOMPARE(results.size(), 1u);
         QCOMPARE(results[0].address, full);
@@ -237,7 +260,14 @@ private slots:
 
         QCOMPARE(finished.size(), 1);
         QVERIFY(downloader.results().at(0).state == DownloadState::Cancelled);
-        QTest::qWait(50); // the copy's next step, were one still due
+        // A copy started now takes its steps after any step of the cancelled one still due.
+        QTemporaryDir later;
+        PictureDownloader next;
+        QSignalSpy nextFinished(&next, &PictureDownloader::finished);
+        next.start(later.path(),
+                   planDownloadsInto(later.path(), {fileAddress(elsewhere.filePath("local.gif"))}));
+        QVERIFY(nextFinished.wait(20000));
+        QVERIFY(next.results().at(0).state == DownloadState::Saved);
         QCOMPARE(entries(), QStringList());
     }
 
@@ -341,23 +371,99 @@ private slots:
         QCOMPARE(entries(), (QStringList{"0.jpg", "5.jpg"}));
     }
 
+    void aFailedWriteFailsThePictureAndKeepsNothing_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("from a server") << false;
+        QTest::newRow("from a local file") << true;
+    }
+
+    void aFailedWriteFailsThePictureAndKeepsNothing() {
+        QFETCH(bool, local);
+        QTemporaryDir elsewhere;
+        write(elsewhere.filePath("big.gif"), QByteArray(3 * 1024 * 1024, 'x'));
+        const std::string big =
+            local ? fileAddress(elsewhere.filePath("big.gif")) : url("/pics/big.jpg?size=3000000");
+
+        std::vector<DownloadResult> results;
+        {
+            const FileSizeLimit limit(1024 * 1024);
+            results = download({big, url("/pics/small.jpg?size=100")});
+        }
+
+        QCOMPARE(results.size(), 2u);
+        QVERIFY(results[0].state == DownloadState::Failed);
+        QVERIFY2(results[0].error.starts_with("cannot write into " + m_folder.toStdString() + ": "),
+                 results[0].error.c_str());
+        QVERIFY(results[1].state == DownloadState::Saved);
+        QCOMPARE(entries(), QStringList{"small.jpg"});
+    }
+
+    // The window closing while pictures come: what was not saved leaves nothing behind.
+    void destroyedMidTransferLeavesNoPartFile() {
+        auto downloader = std::make_unique<PictureDownloader>();
+        QSignalSpy progressed(downloader.get(), &PictureDownloader::progressed);
+        downloader->start(m_folder, planDownloadsInto(m_folder, {url("/gate/a.jpg"),
+                                                                 url("/pics/big.jpg?size=3000000"),
+                                                                 url("/silent/c.jpg")}));
+        QTRY_COMPARE(progressed.size(), 1); // the big one, saved before the window closes
+        QTRY_COMPARE(m_server->waitingAtGate(), 1);
+
+        downloader.reset();
+
+        m_server->openGate();
+        QTRY_COMPARE(m_server->waitingAtGate(), 0);
+        // Whatever the destroyed one still had queued comes before this one ends.
+        QTemporaryDir later;
+        PictureDownloader next;
+        QSignalSpy nextFinished(&next, &PictureDownloader::finished);
+        next.start(later.path(), planDownloadsInto(later.path(), {url("/pics/c.jpg")}));
+        QVERIFY(nextFinished.wait(20000));
+        QCOMPARE(entries(), QStringList{"big.jpg"});
+    }
+
+    // Only redirects to an address at least as safe are followed: never from the web to a
+    // file of the user's.
+    void aRedirectToALocalFileIsRefused() {
+        QTemporaryDir elsewhere;
+        write(elsewhere.filePath("secret.jpg"), "private");
+        const std::string address =
+            url("/redirect?to=" + QUrl::toPercentEncoding(QString::fromStdString(fileAddress(
+                                                              elsewhere.filePath("secret.jpg"))))
+                                      .toStdString());
+
+        const auto results = download({address});
+
+        QCOMPARE(results.size(), 1u);
+        QVERIFY(results[0].state == DownloadState::Failed);
+        QCOMPARE(results[0].error, std::string("the server answered 302 Found"));
+        QCOMPARE(entries(), QStringList());
+    }
+
+    // Each picture from a port of its own, so that only the downloader's own limit holds them
+    // back (the network stack opens at most six connections to one host and port).
     void fetchesAtMostSixAtOnce() {
+        constexpr int kPictures = 10;
+        m_server = std::make_unique<PictureServer>(kPictures);
         PictureDownloader downloader;
+        QSignalSpy progressed(&downloader, &PictureDownloader::progressed);
         QSignalSpy finished(&downloader, &PictureDownloader::finished);
         std::vector<std::string> addresses;
-        for (int i = 0; i < 10; ++i)
-            addresses.push_back(url("/gate/" + std::to_string(i) + ".jpg"));
+        for (int i = 0; i < kPictures; ++i)
+            addresses.push_back(m_server->url("/gate/" + std::to_string(i) + ".jpg", i));
         downloader.start(m_folder, planDownloadsInto(m_folder, addresses));
 
-        QTRY_COMPARE(m_server->waitingAtGate(), 6);
-        QTest::qWait(300); // room for a seventh request, were one sent
-        QCOMPARE(m_server->waitingAtGate(), 6);
-        m_server->openGate();
+        // One through at a time: each one done makes room for exactly one more.
+        for (int done = 0; done < kPictures; ++done) {
+            QTRY_COMPARE(m_server->waitingAtGate(), std::min(6, kPictures - done));
+            m_server->letOneThrough();
+            QTRY_COMPARE(progressed.size(), done + 1);
+        }
 
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.size() == 1 || finished.wait(20000));
+        QCOMPARE(m_server->mostAtGate(), 6);
         for (const DownloadResult& result : downloader.results())
             QVERIFY(result.state == DownloadState::Saved);
-        QCOMPARE(entries().size(), 10);
+        QCOMPARE(entries().size(), kPictures);
     }
 };
 

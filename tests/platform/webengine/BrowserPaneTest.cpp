@@ -32,11 +32,18 @@ private slots:
         QVERIFY(picture.save(m_programFolder.filePath(QStringLiteral("outside.png"))));
         QFile database(folder + QStringLiteral("/DADIRidu.mdb"));
         QVERIFY(database.open(QIODevice::WriteOnly) && database.write("SQLite format 3") > 0);
-        m_pane = new BrowserPane(folder);
+    }
+
+    // A pane of its own for each function: nothing one leaves behind reaches the next.
+    void init() {
+        m_pane = new BrowserPane(m_programFolder.filePath(QStringLiteral("program")));
         m_pane->resize(400, 300);
         m_pane->show();
     }
-    void cleanupTestCase() { delete m_pane; }
+    void cleanup() {
+        delete m_pane;
+        m_pane = nullptr;
+    }
 
     void writtenPageShowsWholeAboveTwoMegabytes() {
         const std::string filler(3 * 1024 * 1024, 'x');

@@ -5,10 +5,10 @@
 #include "platform/UserSettings.h"
 #include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
-#include "requests/RequestPage.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
 #include "support/Controls.h"
+#include "support/ExpectedRequestPage.h"
 #include "support/LoopbackPeer.h"
 #include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -69,6 +70,25 @@ public:
 };
 
 using Entries = std::vector<std::string>;
+
+// The pause before a gallery is written: dropped, it goes without firing; were it kept, it
+// would fire before it goes.
+class PauseWatch {
+public:
+    explicit PauseWatch(QTimer* pause)
+        : m_fired(pause, &QTimer::timeout), m_gone(pause, &QObject::destroyed) {}
+
+    bool endsWithoutFiring() {
+        if (!m_fired.isValid())
+            return false; // no pause was running
+        const int limit = int(MainWindow::kRequestPause.count()) + 10000;
+        return (m_gone.size() > 0 || m_gone.wait(limit)) && m_fired.isEmpty();
+    }
+
+private:
+    QSignalSpy m_fired;
+    QSignalSpy m_gone;
+};
 
 const QString kGalleryPath = QStringLiteral("/Quillfen/ImagesPage.php");
 
@@ -197,20 +217,31 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("albumName");
         QTest::addColumn<Entries>("entries");
+        // The album's name as the request page's title and at the end of its form's address.
+        QTest::addColumn<QString>("titleShown");
+        QTest::addColumn<QString>("titleInAddress");
         const auto select = int(ScriptedAlbumChooser::Answer::Select);
         const auto cancel = int(ScriptedAlbumChooser::Answer::Cancel);
         const std::string site = m_site.root();
         QTest::newRow("two entries")
-            << select << "Holiday" << Entries{site + "/a.jpg", "http://example.invalid/b.png"};
-        QTest::newRow("one entry") << select << "Sun & Sea" << Entries{site + "/only.jpg"};
-        QTest::newRow("empty album") << select << "Empty" << Entries{};
-        QTest::newRow("cancel") << cancel << "Holiday" << Entries{site + "/not-shown.jpg"};
+            << select << "Holiday" << Entries{site + "/a.jpg", "http://example.invalid/b.png"}
+            << "Holiday"
+            << "Holiday";
+        QTest::newRow("one entry")
+            << select << "Sun & Sea" << Entries{site + "/only.jpg"} << "Sun &amp; Sea"
+            << "Sun%20%26%20Sea";
+        QTest::newRow("empty album") << select << "Empty" << Entries{} << "Empty"
+                                     << "Empty";
+        QTest::newRow("cancel") << cancel << "Holiday" << Entries{site + "/not-shown.jpg"} << ""
+                                << "";
     }
 
     void albumGalleryHoldsEachAddressTwiceInOrder() {
         QFETCH(int, answer);
         QFETCH(QString, albumName);
         QFETCH(Entries, entries);
+        QFETCH(QString, titleShown);
+        QFETCH(QString, titleInAddress);
         const albumdb::Album album = addAlbum(albumName.toStdString(), entries);
         m_chooser.answer = ScriptedAlbumChooser::Answer(answer);
         m_chooser.album = album;
@@ -222,10 +253,15 @@ private slots:
         const Entries shown = cancelled ? Entries{} : storedAddresses(album.id, entries);
         QCOMPARE(m_chooser.calls, 1);
         QCOMPARE(m_window->galleryAlbum(), cancelled ? albumdb::Album{} : album);
+        std::string addressList;
+        for (const std::string& address : shown)
+            addressList += (addressList.empty() ? "" : ",") + address;
         QCOMPARE(m_state->generatedPage,
-                 requests::writeRequestPage(
-                     requests::albumGalleryRequest(shown, cancelled ? "" : album.name),
-                     m_site.url(), m_folder->path().string()));
+                 test::expectedRequestPage(
+                     titleShown.toStdString(),
+                     m_site.url() + "/ImagesPage.php?title=" + titleInAddress.toStdString(),
+                     {{"websites", addressList}},
+                     m_folder->path().string() + "/Images/loading.gif"));
         QVERIFY(control<QRadioButton>("albumOption")->isChecked());
         QCOMPARE(galleryPictureSources(), twice(shown));
         expectPageButtonsEnabled(true);
@@ -322,9 +358,10 @@ private slots:
     void winnerDuringThePauseKeepsTheStartPage() {
         m_window->setRequestPause(MainWindow::kRequestPause);
         optionClick("albumOption");
+        PauseWatch pause(requestPause());
         optionClick("startPageOption");
         QVERIFY(pane().waitUntilLoaded());
-        QTest::qWait(int(MainWindow::kRequestPause.count()) + 500);
+        QVERIFY(pause.endsWithoutFiring());
         QVERIFY(pane().waitUntilLoaded());
         QCOMPARE(pane().url(), m_window->startPageUrl());
         expectPageButtonsEnabled(false);
@@ -476,6 +513,7 @@ private slots:
         m_chooser.album = addAlbum("Dropped", {"http://example.invalid/dropped.jpg"});
         QVERIFY(pane().waitUntilLoaded());
         chooseImagesAlbum();
+        PauseWatch pause(requestPause());
 
         if (command == "page list")
             emit control<QComboBox>("pageList")->activated(0);
@@ -488,7 +526,7 @@ private slots:
         else
             optionClick("startPageOption");
 
-        QTest::qWait(int(MainWindow::kRequestPause.count()) + 1000);
+        QVERIFY(pause.endsWithoutFiring());
         QVERIFY(pane().waitUntilLoaded());
         QVERIFY(pane().url().path() != kGalleryPath);
         QCOMPARE(evaluate(pane().page(), "document.title").toString(), title);
@@ -763,6 +801,16 @@ private:
     }
 
     // The album's addresses in the order the database returns them, which the gallery keeps.
+    // The pause the window runs before writing the album gallery it was asked for.
+    QTimer* requestPause() const {
+        for (QTimer* timer : m_window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+            if (timer->isActive() && timer->isSingleShot() &&
+                timer->intervalAsDuration() == MainWindow::kRequestPause)
+                return timer;
+        }
+        return nullptr;
+    }
+
     Entries storedAddresses(std::int16_t album, Entries entries) {
         auto stored = albumdb::AlbumStore(*m_state->database).albumUrls(album);
         if (!stored.ok())

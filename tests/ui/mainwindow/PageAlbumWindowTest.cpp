@@ -100,6 +100,8 @@ private slots:
         m_state->programFolder = m_folder.path().toStdString();
         m_state->albumLog = log();
         m_state->webSiteUrl = "http://127.0.0.1:9/Quillfen";
+        // Some functions point the setting elsewhere; a failed check must not carry that on.
+        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
         m_messages.shown.clear();
         std::filesystem::remove(log());
     }
@@ -117,9 +119,20 @@ private slots:
         const auto targets =
             RemoteBrowserPages(QUrl(QString::fromStdString(m_chromium->endpoint()))).targets();
         QVERIFY(targets.ok());
+        // The names as the list shows them: "http://" dropped, other schemes kept; in the
+        // browser's own order of its pages.
+        const QString site = QString::fromStdString(m_site.url("")).mid(int(strlen("http://")));
+        const QMap<std::string, QString> shownName = {
+            {"about:blank", "about:blank"},
+            {m_site.url("/holiday.html"), site + "/holiday.html"},
+            {m_site.url("/videos.html"), site + "/videos.html"},
+            {m_site.url("/twice.html"), site + "/twice.html"}};
         QStringList expected;
-        for (const auto& name : pageListNames(*targets))
-            expected << QString::fromStdString(name);
+        for (const auto& target : *targets) {
+            if (target.type == "page")
+                expected << shownName.value(target.url, "(unexpected page)");
+        }
+        QCOMPARE(expected.size(), 4);
         QCOMPARE(pageNames(), expected);
         QVERIFY(pageNames().contains(holidayName()));
         QVERIFY(control<QComboBox>("pageList")->isVisible());
@@ -162,7 +175,6 @@ private slots:
         QVERIFY2(m_messages.shown.empty(), "opening stays quiet");
         QVERIFY(pageNames().isEmpty());
         QTest::mouseClick(control<QPushButton>("refreshButton"), Qt::LeftButton);
-        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
         QCOMPARE(m_messages.shown.size(), std::size_t(1));
         QVERIFY(m_messages.shown[0].text.find("--remote-debugging-port=") != std::string::npos);
         QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
@@ -346,7 +358,6 @@ private slots:
             });
             QTest::mouseClick(window.findChild<QPushButton*>("refreshButton"), Qt::LeftButton);
         });
-        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
         QCOMPARE(status, 0);
         QVERIFY(sinceClosed.isValid());
         QVERIFY2(sinceClosed.elapsed() < 1500, qPrintable(QString::number(sinceClosed.elapsed())));

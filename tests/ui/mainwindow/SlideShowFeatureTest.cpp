@@ -2,8 +2,8 @@
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
-#include "slideshow/SlideShowPage.h"
 #include "support/AlbumTestState.h"
+#include "support/ExpectedSlideShowPage.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/mainwindow/AlbumChooser.h"
@@ -68,8 +68,11 @@ private slots:
         click<QRadioButton>("slideShowOption");
 
         QVERIFY(waitForSlides(3));
+        // The quote stands escaped in the page's script.
         QCOMPARE(m_run->state.generatedPage,
-                 *slideshow::writeSlideShowPage(rows, m_run->folder.path().string()));
+                 test::expectedSlideShowPage(
+                     {rows[0], rows[1], "http://example.invalid/c \\\"quoted\\\".gif"},
+                     m_run->folder.path().string()));
         QCOMPARE(slideAddresses(), rows);
         expectThePaneShowsTheGeneratedPage();
         QTRY_VERIFY_WITH_TIMEOUT(toolbarPicturesShown() == 10, 30000);

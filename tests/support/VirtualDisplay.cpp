@@ -1,0 +1,68 @@
+#include "VirtualDisplay.h"
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace brisklet::test {
+namespace {
+
+constexpr int kStartLimitMs = 30000;
+
+// The line the server writes once it accepts clients: its display number.
+std::string readDisplayNumber(int from) {
+    std::string number;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{from, POLLIN, 0};
+        if (poll(&readable, 1, 100) <= 0)
+            continue;
+        char next = 0;
+        if (read(from, &next, 1) != 1)
+            return {};
+        if (next == '\n')
+            return number;
+        number += next;
+    }
+    return {};
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay() {
+    int pipeEnds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(pipeEnds) != 0)
+        return;
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        close(pipeEnds[0]);
+        const std::string fd = std::to_string(pipeEnds[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+              "800x600x24", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    const std::string number = m_pid > 0 ? readDisplayNumber(pipeEnds[0]) : std::string();
+    close(pipeEnds[0]);
+    if (!number.empty())
+        m_name = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (m_pid > 0) {
+        kill(-m_pid, SIGKILL);
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+} // namespace brisklet::test
