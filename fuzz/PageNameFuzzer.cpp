@@ -4,6 +4,7 @@
 #include "startup/CommandLine.h"
 #include "support/Properties.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace brisklet;
@@ -38,14 +39,19 @@ std::string documentedPageName(std::string_view url) {
     return path;
 }
 
-// A web address the page view can name: "http://" and a rest that the cut and the name leave
-// alone (no "//" nor a slash that would make one, no "%20", no blank at either end).
+// A web address the page view can name: "http://" and a rest of printable ASCII that the cut
+// and the name leave alone (no "//" nor a slash that would make one, no "%20", no blank at
+// either end).
 bool namesAPlainWebPage(std::string_view url) {
     if (!url.starts_with("http://"))
         return false;
     const std::string_view rest = url.substr(7);
-    return !rest.empty() && rest.find("//") == rest.npos && rest.find("%20") == rest.npos &&
-           rest.front() != '/' && rest.front() != ' ' && rest.back() != ' ';
+    const bool printable = std::all_of(rest.begin(), rest.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    return printable && !rest.empty() && rest.find("//") == rest.npos &&
+           rest.find("%20") == rest.npos && rest.front() != '/' && rest.front() != ' ' &&
+           rest.back() != ' ';
 }
 
 } // namespace

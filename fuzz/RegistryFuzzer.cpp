@@ -4,10 +4,12 @@
 #include "registry/MachineRegistry.h"
 #include "registry/RegistryFile.h"
 #include "support/Input.h"
-#include "support/MemoryFile.h"
 #include "support/Properties.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace brisklet;
 using namespace brisklet::fuzz;
@@ -98,11 +100,35 @@ std::optional<std::string> documentedKeyValue(const RegistryValue& value, std::s
     return std::to_string(number);
 }
 
+// The registry is read only from a folder others cannot write: a private one in the user's
+// home, removed when the run ends.
+class PrivateRegistryFile {
+public:
+    PrivateRegistryFile() {
+        const char* home = std::getenv("HOME");
+        std::string pattern =
+            std::string(home != nullptr ? home : "/root") + "/.brisklet-fuzz-XXXXXX";
+        require(mkdtemp(pattern.data()) != nullptr, "a private folder can be made");
+        m_folder = pattern;
+    }
+    ~PrivateRegistryFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::filesystem::path fill(const std::string& text) const {
+        const auto file = m_folder / "registry.conf";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        return file;
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
 void requireKeyValue(const std::string& text, const std::string& key, const std::string& name,
                      const RegistryValue& value) {
-    static MemoryFile file;
-    file.fill(text);
-    const MachineRegistry registry(file.path());
+    static const PrivateRegistryFile file;
+    const MachineRegistry registry(file.fill(text));
     const std::string before = "left alone";
     std::string read = before;
     const bool ok = registry.keyValue(RegistryRoot::LocalMachine, key, name, read);
