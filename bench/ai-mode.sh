@@ -36,7 +36,6 @@ for i in $(seq "$runs"); do
     echo $(($(now) - start)) >> "$work/sqlite3.ns"
 done
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ours=$(median "$work/brisklet.ns")
 baseline=$(median "$work/sqlite3.ns")
 rows=$(sqlite3 "$work/DADIRidu.mdb" "SELECT count(*) FROM ImageList")

@@ -16,3 +16,13 @@ fail_check() {
 met() {
   awk -v v="$1" -v l="$3" "BEGIN { print ((v $2 l) ? \"yes\" : \"no\") }"
 }
+
+# median [FILE]: the middle of the numbers, one a line, in FILE or on standard input.
+median() {
+  sort -n "$@" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+# column_median N FILE: the median of field N of FILE's lines ("NF" for the last field).
+column_median() {
+  awk -v n="$1" '{ print (n == "NF" ? $NF : $n) }' "$2" | median
+}

@@ -43,10 +43,9 @@ for round in $(seq "$rounds"); do
           median["FA mode"] * 1000, median["minimal dialog"] * 1000,
           median["FA mode"] / median["minimal dialog"] }' "$work/round$round.csv"
 done | tee "$work/rounds.txt"
-middle() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio=$(awk '{ print $NF }' "$work/rounds.txt" | middle)
-ours=$(awk '{ print $5 }' "$work/rounds.txt" | middle)
-baseline=$(awk '{ print $9 }' "$work/rounds.txt" | middle)
+ratio=$(column_median NF "$work/rounds.txt")
+ours=$(column_median 5 "$work/rounds.txt")
+baseline=$(column_median 9 "$work/rounds.txt")
 printf "\nFA mode / minimal dialog (median of %d rounds): %.2fx (goal: at most 1.5x)\n\n" "$rounds" "$ratio"
 result '"FA" mode, start to dialog on screen' "$ours ms" "minimal dialog $baseline ms" \
   "${ratio}x" "<= 1.5x" "$(met "$ratio" "<=" 1.5)"

@@ -54,10 +54,9 @@ for round in $(seq "$rounds"); do
           round, median["main window"] * 1000, median["minimal web engine"] * 1000,
           median["main window"] / median["minimal web engine"] }' "$work/round$round.csv"
 done | tee "$work/rounds.txt"
-middle() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio=$(awk '{ print $NF }' "$work/rounds.txt" | middle)
-ours=$(awk '{ print $5 }' "$work/rounds.txt" | middle)
-baseline=$(awk '{ print $10 }' "$work/rounds.txt" | middle)
+ratio=$(column_median NF "$work/rounds.txt")
+ours=$(column_median 5 "$work/rounds.txt")
+baseline=$(column_median 10 "$work/rounds.txt")
 printf "\nStart to \"Winner\" loaded / minimal web engine (median of %d rounds): %.2fx (goal: at most 1.3x)\n\n" "$rounds" "$ratio"
 result 'Main window, start to "Winner" loaded' "$ours ms" "minimal web engine $baseline ms" \
   "${ratio}x" "<= 1.3x" "$(met "$ratio" "<=" 1.3)"

@@ -66,7 +66,6 @@ peak() {
 rss50=$(peak 50)
 rss400=$(peak 400)
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ours=$(median "$work/brisklet.ns")
 baseline=$(median "$work/curl.ns")
 awk -v o="$ours" -v b="$baseline" -v r="$runs" -v c="$count" -v m="$rss50" -v n="$rss400" 'BEGIN {
