@@ -1,6 +1,7 @@
 #include "requests/RequestPage.h"
 
 #include "common/HtmlEscape.h"
+#include "support/ExpectedScriptPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,15 @@ const std::string Q = "\"";
 // The page as the site expects it, from its documented pieces.
 std::string expectedPage(const std::string& title, const std::string& encodedTitle,
                          const std::string& websites) {
-    return "<html>" + std::string("<head> <title>") + title + "</title></head>" + "<body>" +
-           "<form action=" + Q + "http://127.0.0.1:9/Quillfen" +
-           "/ImagesPage.php?title=" + encodedTitle + Q + " method=" + Q + "post" + Q + ">" +
-           "<input type=" + Q + "hidden" + Q + " name= " + Q + "websites" + Q + " value= " + Q +
-           websites + Q + ">" + "<input type=" + Q + "submit" + Q + " style=" + Q + "display:none" +
-           Q + " /> " + "<img src=" + Q + "/opt/brisklet" + "/Images/loading.gif" + Q + "  /> " +
-           "</form>" + "<script type=" + Q + "text/javascript" + Q + ">" +
-           " document.forms[0].submit() ; " + " </script>" + " </body>" + " </html>";
+    return "<html>" + std::string("<head> <title>") + title + "</title>" +
+           test::kRequestPagePolicy + "</head>" + "<body>" + "<form action=" + Q +
+           "http://127.0.0.1:9/Quillfen" + "/ImagesPage.php?title=" + encodedTitle + Q +
+           " method=" + Q + "post" + Q + ">" + "<input type=" + Q + "hidden" + Q + " name= " + Q +
+           "websites" + Q + " value= " + Q + websites + Q + ">" + "<input type=" + Q + "submit" +
+           Q + " style=" + Q + "display:none" + Q + " /> " + "<img src=" + Q + "/opt/brisklet" +
+           "/Images/loading.gif" + Q + "  /> " + "</form>" + "<script type=" + Q +
+           "text/javascript" + Q + ">" + " document.forms[0].submit() ; " + " </script>" +
+           " </body>" + " </html>";
 }
 
 std::string albumPage(const std::vector<std::string>& addresses, const std::string& title) {
@@ -60,6 +62,47 @@ TEST(AddressList, EmptyValuesFollowTheAppendRule) {
                  {{"a", ""}, "a,"}};
     for (const auto& c : cases)
         EXPECT_EQ(joinAddressList(c.addresses), c.list);
+}
+
+struct ListCase {
+    const char* name;
+    std::vector<std::string> addresses;
+    std::string list;
+};
+
+class AddressListQuoting : public testing::TestWithParam<ListCase> {};
+
+TEST_P(AddressListQuoting, QuotesOnlyAddressesThatWouldSplitOrOpenAQuote) {
+    EXPECT_EQ(joinAddressList(GetParam().addresses), GetParam().list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AddressListQuoting,
+    testing::Values(ListCase{"CommaInThePath",
+                             {"http://h/a.jpg", "http://h/w_300,h_200/cat.jpg", "http://h/b.jpg"},
+                             R"(http://h/a.jpg,"http://h/w_300,h_200/cat.jpg",http://h/b.jpg)"},
+                    ListCase{"CommaAndQuotes",
+                             {R"(http://h/say "hi",x.jpg)"},
+                             R"("http://h/say ""hi"",x.jpg")"},
+                    ListCase{"LeadingQuote", {R"("quoted".jpg)", "a"}, R"("""quoted"".jpg",a)"},
+                    ListCase{"InnerQuoteAlone", {R"(http://h/a"b.jpg)"}, R"(http://h/a"b.jpg)"},
+                    ListCase{"EmptyValueBesideQuoted", {"a", "", "b,c"}, R"(a,,"b,c")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AlbumGalleryRequest, LoadingPictureKeepsAProgramFolderWithAddressCharacters) {
+    const std::string page = writeRequestPage(albumGalleryRequest({}, ""), "http://127.0.0.1:9",
+                                              "/opt/My #1 ?100%/brisklet");
+    EXPECT_NE(page.find(R"(<img src="/opt/My %231 %3F100%25/brisklet/Images/loading.gif"  />)"),
+              std::string::npos)
+        << page;
+}
+
+TEST(PathAddress, EncodesWhatWouldChangeTheAddressOrEndTheAttribute) {
+    EXPECT_EQ(pathAddress("/usr/lib/brisklet"), "/usr/lib/brisklet");
+    EXPECT_EQ(pathAddress("/home/ann/Mes \xc3\xa9t\xc3\xa9s (2)/b'x"),
+              "/home/ann/Mes \xc3\xa9t\xc3\xa9s (2)/b'x");
+    EXPECT_EQ(pathAddress("/a#b?c%d&e\"f<g>h\\i\tj\x7f"),
+              "/a%23b%3Fc%25d%26e%22f%3Cg%3Eh%5Ci%09j%7F");
 }
 
 TEST(HtmlEscape, EachPlaceGetsItsOwnEscape) {
