@@ -13,7 +13,8 @@ namespace brisklet::site {
 std::vector<std::string> splitList(std::string_view list, bool keepEmpty);
 
 // For each address in order: its thumbnail, then its full view, and no other picture, so that
-// every second picture of the page is each address once.
+// every second picture of the page is each address once. Pictures load as they come into view,
+// so the page of a large album is whole long before its last picture would have arrived.
 std::string picturesGalleryPage(std::string_view title, const std::vector<std::string>& addresses);
 
 // Each video key as an embedded player, captioned with the title at the same place in
