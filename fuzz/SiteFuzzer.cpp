@@ -2,6 +2,7 @@
 // in process: every answer is a whole HTTP response carrying the site's security headers, and
 // a picture gallery shows each address it was sent as two pictures.
 #include "site/BuiltInSite.h"
+#include "site/SiteRoutes.h"
 #include "support/HtmlScan.h"
 #include "support/PageValues.h"
 #include "support/Properties.h"
@@ -63,7 +64,7 @@ struct Answer {
 class InProcessSite : public httplib::Server {
 public:
     InProcessSite() {
-        site::servePages(*this);
+        site::route(*this, site::SiteLimits{}.requestBodyBytes);
         set_logger([this](const httplib::Request& request, const httplib::Response& response) {
             m_answer = Answer{request, response};
         });

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth hyperfine
   chromium qt6-websockets-dev
-  qt6-webengine-dev libcpp-httplib-dev curl
+  qt6-webengine-dev libcpp-httplib-dev libssl-dev curl
   imagemagick
   clang libclang-rt-14-dev
 )

@@ -76,8 +76,7 @@ constexpr std::string_view kFooter =
 } // namespace
 
 std::string preparePrologue(std::string_view prologue, std::string_view programFolder) {
-    return replaceAll(prologue, "ps.css",
-                      escapeHtmlAttribute(std::string(programFolder) + "/ps.css"));
+    return replaceAll(prologue, "ps.css", pathAddress(programFolder) + "/ps.css");
 }
 
 Result<std::string> writeAlbumPage(const std::vector<PictureInfo>& pictures,

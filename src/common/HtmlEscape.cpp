@@ -30,9 +30,22 @@ std::string escape(std::string_view text, bool quotes) {
     return out;
 }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void appendPercentEncoded(std::string& out, unsigned char byte) {
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+}
+
 bool isUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '~';
+}
+
+bool changesAPathAddress(unsigned char c) {
+    return c < 0x20 || c == 0x7F ||
+           std::string_view("\"#%&<>?\\").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 } // namespace
@@ -46,18 +59,27 @@ std::string escapeHtmlAttribute(std::string_view text) {
 }
 
 std::string percentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
+        if (isUnreserved(byte))
             out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        }
+        else
+            appendPercentEncoded(out, byte);
+    }
+    return out;
+}
+
+std::string pathAddress(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (changesAPathAddress(byte))
+            appendPercentEncoded(out, byte);
+        else
+            out += c;
     }
     return out;
 }

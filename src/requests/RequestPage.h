@@ -20,12 +20,15 @@ struct RequestPage {
 };
 
 // The page text. Values are escaped for where they stand and the title is percent-encoded in
-// the action address; plain values give the page exactly as the site expects it.
+// the action address; plain values give the page exactly as the site expects it. Its head
+// carries a script policy that lets only its own script run.
 std::string writeRequestPage(const RequestPage& page, std::string_view webSiteUrl,
                              std::string_view programFolder);
 
 // Addresses joined by ",". A value is appended to what the list holds so far, so empty
-// values at the start add nothing and later ones leave two commas in a row.
+// values at the start add nothing and later ones leave two commas in a row. An address that
+// holds a comma (or starts with a double quote) stands in double quotes, its double quotes
+// doubled, as in a CSV field: the gallery site reads it back whole.
 std::string joinAddressList(const std::vector<std::string>& addresses);
 
 // The request for one album's gallery: its saved addresses under the album's name.

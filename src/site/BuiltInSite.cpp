@@ -1,82 +1,110 @@
 #include "BuiltInSite.h"
 
-#include "GalleryPages.h"
+#include "ConnectionStream.h"
+#include "SiteRoutes.h"
 
-#include <chrono>
+#include <arpa/inet.h>
+#include <cerrno>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace brisklet::site {
 namespace {
 
-constexpr const char* kHost = "127.0.0.1";
-constexpr const char* kHtml = "text/html; charset=utf-8";
+// cpp-httplib's request handling, fed by the connections the site accepts and bounds itself.
+// Answers go out uncompressed: on loopback compressing costs far more than it saves (brotli
+// takes seconds over the gallery of a large album).
+class SiteServer final : public httplib::Server {
+public:
+    void serve(httplib::Stream& stream) {
+        bool closed = true;
+        process_request(stream, true, closed, [](httplib::Request& request) {
+            request.headers.erase("Accept-Encoding");
+        });
+    }
+};
 
 // Without SO_REUSEPORT a port held by another program (or another Brisklet) counts as taken.
-void reuseAddressOnly(int socket) {
+int listenOn(std::uint16_t port) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0)
+        return -1;
     int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, SOMAXCONN) != 0) {
+        close(listener);
+        return -1;
+    }
+    return listener;
 }
 
-void answer(httplib::Response& response, int status, const std::string& html) {
-    response.status = status;
-    // The site's pages run no script of their own, so nothing in a value can start one.
-    response.set_header("Content-Security-Policy", "script-src 'none'; object-src 'none'");
-    response.set_header("X-Content-Type-Options", "nosniff");
-    response.set_content(html, kHtml);
-}
-
-// The one value of a field; none when it is missing or sent twice.
-const std::string* singleValue(const httplib::Request& request, const char* name) {
-    if (request.get_param_value_count(name) != 1)
-        return nullptr;
-    return &request.params.find(name)->second;
-}
-
-void answerPictures(const httplib::Request& request, httplib::Response& response) {
-    const std::string* title = singleValue(request, "title");
-    const std::string* websites = singleValue(request, "websites");
-    if (title == nullptr || websites == nullptr)
-        return answer(response, 400,
-                      badRequestPage("A picture gallery needs one title and one websites field."));
-    answer(response, 200, picturesGalleryPage(*title, splitList(*websites, false)));
-}
-
-void answerVideos(const httplib::Request& request, httplib::Response& response) {
-    const std::string* title = singleValue(request, "title");
-    const std::string* websites = singleValue(request, "websites");
-    const std::string* webTitles = singleValue(request, "webTitles");
-    if (title == nullptr || websites == nullptr || webTitles == nullptr)
-        return answer(
-            response, 400,
-            badRequestPage("A video gallery needs one title, websites and webTitles field."));
-    answer(response, 200,
-           videosGalleryPage(*title, splitList(*websites, false), splitList(*webTitles, true)));
-}
-
-void fixedPage(httplib::Server& server, const char* pattern, std::string_view html) {
-    server.Get(pattern, [html](const httplib::Request&, httplib::Response& response) {
-        answer(response, 200, std::string(html));
-    });
+std::uint16_t portOf(int listener) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
 }
 
 } // namespace
 
-void servePages(httplib::Server& server) {
-    fixedPage(server, R"(/Quillfen Winner Small\.html)", startPage());
-    fixedPage(server, R"(/Orvetta\.html)", tutorialPage());
-    // A gallery page opened without its form gets the 400 page, not a bare 404.
-    server.Post(R"(/Quillfen/ImagesPage\.php)", answerPictures);
-    server.Get(R"(/Quillfen/ImagesPage\.php)", answerPictures);
-    server.Post(R"(/Quillfen/VideosPage\.php)", answerVideos);
-    server.Get(R"(/Quillfen/VideosPage\.php)", answerVideos);
-    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.status == 404)
-            answer(response, 404, badRequestPage("There is no page at this address."));
-    });
-}
+struct BuiltInSite::Running {
+    Running(int listener, int stopEvent, const SiteLimits& limits)
+        : listener(listener), stopEvent(stopEvent), limits(limits) {
+        route(server, limits.requestBodyBytes);
+    }
+    ~Running() {
+        close(listener);
+        close(stopEvent);
+    }
 
-BuiltInSite::BuiltInSite() = default;
+    // Each worker takes the next connection when it is free, until the stop.
+    void serveConnections() {
+        while (true) {
+            pollfd watched[] = {{listener, POLLIN, 0}, {stopEvent, POLLIN, 0}};
+            if (poll(watched, 2, -1) < 0 && errno != EINTR)
+                return;
+            if (watched[1].revents != 0)
+                return;
+            const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0)
+                serve(connection);
+            else if (errno == EMFILE || errno == ENFILE)
+                waitForStop(std::chrono::milliseconds(100)); // until a descriptor is free
+        }
+    }
+
+    void serve(int connection) {
+        const auto deadline = ConnectionStream::Clock::now() + limits.requestTime;
+        ConnectionStream stream(connection, stopEvent, deadline, limits.answerWait);
+        server.serve(stream);
+        stream.finish();
+        close(connection);
+    }
+
+    void waitForStop(std::chrono::milliseconds bound) {
+        pollfd stop = {stopEvent, POLLIN, 0};
+        poll(&stop, 1, static_cast<int>(bound.count()));
+    }
+
+    const int listener;
+    const int stopEvent; // readable from the stop on
+    const SiteLimits limits;
+    SiteServer server;
+    std::vector<std::thread> workers;
+};
+
+BuiltInSite::BuiltInSite(SiteLimits limits) : m_limits(limits) {}
 
 BuiltInSite::~BuiltInSite() {
     stop();
@@ -84,34 +112,30 @@ BuiltInSite::~BuiltInSite() {
 
 Result<std::uint16_t> BuiltInSite::start(std::uint16_t preferredPort) {
     stop();
-    m_server = std::make_unique<httplib::Server>();
-    m_server->set_socket_options(reuseAddressOnly);
-    // Stopping waits for the connections in hand. One request per connection and a short
-    // read timeout (ample on loopback) keep idle browser connections from holding it up.
-    m_server->set_keep_alive_max_count(1);
-    m_server->set_read_timeout(0, 200000);
-    servePages(*m_server);
-    int port = preferredPort;
-    if (preferredPort == 0 || !m_server->bind_to_port(kHost, preferredPort))
-        port = m_server->bind_to_any_port(kHost);
-    if (port <= 0) {
-        m_server.reset();
+    int listener = preferredPort == 0 ? -1 : listenOn(preferredPort);
+    if (listener < 0)
+        listener = listenOn(0);
+    const int stopEvent = eventfd(0, EFD_CLOEXEC);
+    if (listener < 0 || stopEvent < 0) {
+        close(listener);
+        close(stopEvent);
         return Error{0, "The built-in gallery site cannot listen on 127.0.0.1."};
     }
-    m_thread = std::thread([server = m_server.get()] { server->listen_after_bind(); });
-    // stop() only reaches a server whose loop runs; until then the socket queues connections.
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return static_cast<std::uint16_t>(port);
+    m_running = std::make_unique<Running>(listener, stopEvent, m_limits);
+    for (std::size_t i = 0; i < m_limits.connectionsAtOnce; ++i)
+        m_running->workers.emplace_back(
+            [running = m_running.get()] { running->serveConnections(); });
+    return portOf(listener);
 }
 
 void BuiltInSite::stop() {
-    if (!m_server)
+    if (!m_running)
         return;
-    m_server->stop();
-    if (m_thread.joinable())
-        m_thread.join();
-    m_server.reset();
+    const std::uint64_t stopping = 1;
+    [[maybe_unused]] const auto written = write(m_running->stopEvent, &stopping, sizeof stopping);
+    for (std::thread& worker : m_running->workers)
+        worker.join();
+    m_running.reset();
 }
 
 } // namespace brisklet::site

@@ -2,25 +2,33 @@
 
 #include "common/Result.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace brisklet::site {
 
-// Puts the site's pages on a server: the one BuiltInSite runs, or one that answers requests in
-// process.
-void servePages(httplib::Server& server);
+// What one client may take of the site.
+struct SiteLimits {
+    // The largest request body: the gallery form of an album of 100,000 addresses of 100
+    // characters fits even with every character percent-encoded (about 30 MB).
+    std::size_t requestBodyBytes = 32 * 1024 * 1024;
+    // A request (its line, headers and body) arrives whole within this time from its
+    // connection, or the connection is closed.
+    std::chrono::milliseconds requestTime{10000};
+    // Each part of an answer is taken within this time, or the connection is closed.
+    std::chrono::milliseconds answerWait{30000};
+    // Connections served at once; more wait their turn.
+    std::size_t connectionsAtOnce = 32;
+};
 
-// The gallery site served by the program itself on 127.0.0.1, on its own thread: the start
-// page, the tutorial and the two gallery pages that answer the request pages.
+// The gallery site served by the program itself on 127.0.0.1, on threads of its own: the start
+// page, the tutorial and the two gallery pages that answer the request pages. Whatever its
+// clients do, it stops at once.
 class BuiltInSite {
 public:
-    BuiltInSite();
+    explicit BuiltInSite(SiteLimits limits = {});
     ~BuiltInSite();
     BuiltInSite(const BuiltInSite&) = delete;
     BuiltInSite& operator=(const BuiltInSite&) = delete;
@@ -28,11 +36,14 @@ public:
     // Listens on the preferred port, or on a free one when that is taken (or 0). Answers the
     // port in use.
     Result<std::uint16_t> start(std::uint16_t preferredPort);
+    // Ends every connection and returns once the site's threads have ended.
     void stop();
 
 private:
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
+    struct Running;
+
+    SiteLimits m_limits;
+    std::unique_ptr<Running> m_running;
 };
 
 } // namespace brisklet::site

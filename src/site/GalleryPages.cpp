@@ -1,6 +1,11 @@
 #include "GalleryPages.h"
 
+#include "VideoPlayerAddress.h"
 #include "common/HtmlEscape.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace brisklet::site {
 namespace {
@@ -50,19 +55,47 @@ std::string countNote(std::size_t count, std::string_view one, std::string_view 
 std::string pictureCard(std::size_t number, const std::string& address) {
     const std::string src = escapeHtmlAttribute(address);
     const std::string anchor = "picture-" + std::to_string(number);
-    return "<figure class=\"picture\" id=\"" + anchor + "\"><img class=\"thumb\" src=\"" + src +
-           "\" alt=\"Thumbnail " + std::to_string(number) + "\"><div><img class=\"full\" src=\"" +
-           src + "\" alt=\"Picture " + std::to_string(number) + "\"><figcaption>" +
+    return "<figure class=\"picture\" id=\"" + anchor +
+           "\"><img class=\"thumb\" loading=\"lazy\" src=\"" + src + "\" alt=\"Thumbnail " +
+           std::to_string(number) + "\"><div><img class=\"full\" loading=\"lazy\" src=\"" + src +
+           "\" alt=\"Picture " + std::to_string(number) + "\"><figcaption>" +
            escapeHtmlText(address) + "</figcaption></div></figure>\n";
 }
 
 std::string videoCard(std::size_t number, const std::string& key, std::string_view title) {
     const std::string caption =
         title.empty() ? "Video " + std::to_string(number) : std::string(title);
-    return "<section class=\"video\"><h2>" + escapeHtmlText(caption) + "</h2><iframe src=\"" +
-           escapeHtmlAttribute("https://www.youtube.com/embed/" + percentEncode(key)) +
-           "\" title=\"" + escapeHtmlAttribute(caption) +
-           "\" allow=\"encrypted-media; picture-in-picture\" allowfullscreen></iframe></section>\n";
+    const auto player = videoPlayerAddress(key);
+    std::string card = "<section class=\"video\"><h2>" + escapeHtmlText(caption) + "</h2>";
+    if (player)
+        card += "<iframe src=\"" + escapeHtmlAttribute(*player) + "\" title=\"" +
+                escapeHtmlAttribute(caption) +
+                "\" allow=\"encrypted-media; picture-in-picture\" allowfullscreen></iframe>";
+    else
+        card += "<p class=\"empty\">No video player for " + escapeHtmlText(key) + "</p>";
+    return card + "</section>\n";
+}
+
+// The item at `start` when it is one in double quotes ("a,b" and "say ""hi""" style) closed
+// right before a comma or the end: its value and where it ends.
+std::optional<std::pair<std::string, std::size_t>> quotedItem(std::string_view list,
+                                                              std::size_t start) {
+    if (start >= list.size() || list[start] != '"')
+        return std::nullopt;
+    std::string value;
+    for (std::size_t at = start + 1; at < list.size(); ++at) {
+        if (list[at] != '"') {
+            value += list[at];
+        } else if (at + 1 < list.size() && list[at + 1] == '"') {
+            value += '"';
+            ++at;
+        } else if (at + 1 == list.size() || list[at + 1] == ',') {
+            return std::pair{std::move(value), at + 1};
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,13 +106,16 @@ std::vector<std::string> splitList(std::string_view list, bool keepEmpty) {
         return items;
     std::size_t start = 0;
     while (true) {
-        const std::size_t comma = list.find(',', start);
-        const std::string_view item = list.substr(start, comma - start);
+        auto quoted = quotedItem(list, start);
+        const std::size_t end =
+            quoted ? quoted->second : std::min(list.find(',', start), list.size());
+        std::string item =
+            quoted ? std::move(quoted->first) : std::string(list.substr(start, end - start));
         if (keepEmpty || !item.empty())
-            items.emplace_back(item);
-        if (comma == std::string_view::npos)
+            items.push_back(std::move(item));
+        if (end == list.size())
             break;
-        start = comma + 1;
+        start = end + 1;
     }
     return items;
 }

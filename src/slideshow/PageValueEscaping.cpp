@@ -19,7 +19,6 @@ constexpr ByteSet byteSet(std::string_view members, bool withControls) {
 
 // 0xE2 starts U+2028 and U+2029, which end a line in older script engines.
 constexpr ByteSet scriptSpecial = byteSet("\\\"<\xe2", true);
-constexpr ByteSet urlSpecial = byteSet("\"#%&?\\\x7f", true);
 
 constexpr std::string_view hexDigits = "0123456789ABCDEF";
 
@@ -80,13 +79,6 @@ void appendScriptStringText(std::string& out, std::string_view value) {
             appendHexByte(out, "\\x", byte);
             return 1;
         }
-    });
-}
-
-void appendUrlPathText(std::string& out, std::string_view path) {
-    appendEscaped(out, path, urlSpecial, [&out](std::string_view rest) -> std::size_t {
-        appendHexByte(out, "%", static_cast<unsigned char>(rest[0]));
-        return 1;
     });
 }
 

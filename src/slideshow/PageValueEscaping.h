@@ -10,8 +10,4 @@ namespace brisklet::slideshow {
 // appended unchanged; UTF-8 text stays as it is.
 void appendScriptStringText(std::string& out, std::string_view value);
 
-// Appends a folder path for use inside a double-quoted address attribute: characters that
-// would end the attribute or change the address's meaning are percent-encoded.
-void appendUrlPathText(std::string& out, std::string_view path);
-
 } // namespace brisklet::slideshow

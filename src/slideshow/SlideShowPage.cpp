@@ -1,5 +1,7 @@
 #include "slideshow/SlideShowPage.h"
 
+#include "common/HtmlEscape.h"
+#include "common/ScriptPolicy.h"
 #include "slideshow/PageValueEscaping.h"
 #include "slideshow/PlayerFragment.h"
 #include "slideshow/SlideCaption.h"
@@ -12,8 +14,11 @@ namespace brisklet::slideshow {
 
 namespace {
 
+// The page's script policy goes between the two.
+constexpr std::string_view headStart =
+    "<html><head><title>Image Slide Show Script with zoom in and out</title>";
 constexpr std::string_view head =
-    "<html><head><title>Image Slide Show Script with zoom in and out</title></head>\r\n"
+    "</head>\r\n"
     "<script>\r\n"
     "// transition effect. number between 0 and 23, 23 is random effect\r\n"
     "effect = 23;\r\n"
@@ -64,36 +69,47 @@ constexpr std::string_view scriptTailAndBodyStart =
 
 constexpr std::string_view pageEnd = "startSS();\r\n</script></body></html>";
 
-// One toolbar item: the text before the program folder and the text after it; items that are
-// only a link start have no picture and so no folder.
+// One toolbar item: a link start calling `call`, then `text`; or, without a call, a picture
+// whose address is the program folder followed by `text`.
 struct ToolbarItem {
-    std::string_view beforeFolder;
-    std::string_view afterFolder;
+    std::string_view call;
+    std::string_view text;
 };
 
+constexpr std::string_view linkAddress = "javascript:;";
+constexpr std::string_view linkStart = "<a href=\"javascript:;\" onclick=\"";
+constexpr std::string_view linkStartEnd = "\">";
+constexpr std::string_view pictureStart = "<img src=\"";
+
 constexpr std::array<ToolbarItem, 17> toolbar = {{
-    {"<a href=\"javascript:;\" onclick=\"startSS()\">\r\n", {}},
-    {"<img src=\"", "/Images/toolplay.gif\" width=\"30\" height=\"32\"  border=\"0\"></a>"},
-    {"<a href=\"javascript:;\" onclick=\"stopSS()\">", {}},
-    {"<img src=\"", "/Images/toolstop.gif\" width=\"30\" height=\"32\"  border=\"0\"></a>"},
-    {"<img src=\"", "/Images/toolsep.gif\" width=\"5\" height=\"32\"  border=\"0\">\r\n"},
-    {"<a href=\"javascript:;\" onclick=\"prevSS()\">\r\n", {}},
-    {"<img src=\"",
-     "/Images/toolprev.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>\r\n"},
-    {"<a href=\"javascript:;\" onclick=\"nextSS()\">\r\n", {}},
-    {"<img src=\"",
-     "/Images/toolnext.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>\r\n"},
-    {"<img src=\"", "/Images/toolsep.gif\" width=\"5\" height=\"32\" alt=\"\" border=\"0\">\r\n"},
-    {"<a href=\"javascript:;\" onclick=\"zoomOut(zW, zH)\">\r\n", {}},
-    {"<img src=\"",
-     "/Images/toolin.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>\r\n"},
-    {"<a href=\"javascript:;\" onclick=\"zoomIn(zW, zH)\">\r\n", {}},
-    {"<img src=\"", "/Images/toolout.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>"},
-    {"<img src=\"", "/Images/toolsep.gif\" width=\"5\" height=\"32\" alt=\"\" border=\"0\">"},
-    {"<a href=\"javascript:;\" onclick=\"resetZoom()\">", {}},
-    {"<img src=\"",
-     "/Images/toolreset.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>"},
+    {"startSS()", "\r\n"},
+    {{}, "/Images/toolplay.gif\" width=\"30\" height=\"32\"  border=\"0\"></a>"},
+    {"stopSS()", {}},
+    {{}, "/Images/toolstop.gif\" width=\"30\" height=\"32\"  border=\"0\"></a>"},
+    {{}, "/Images/toolsep.gif\" width=\"5\" height=\"32\"  border=\"0\">\r\n"},
+    {"prevSS()", "\r\n"},
+    {{}, "/Images/toolprev.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>\r\n"},
+    {"nextSS()", "\r\n"},
+    {{}, "/Images/toolnext.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>\r\n"},
+    {{}, "/Images/toolsep.gif\" width=\"5\" height=\"32\" alt=\"\" border=\"0\">\r\n"},
+    {"zoomOut(zW, zH)", "\r\n"},
+    {{}, "/Images/toolin.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>\r\n"},
+    {"zoomIn(zW, zH)", "\r\n"},
+    {{}, "/Images/toolout.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>"},
+    {{}, "/Images/toolsep.gif\" width=\"5\" height=\"32\" alt=\"\" border=\"0\">"},
+    {"resetZoom()", {}},
+    {{}, "/Images/toolreset.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>"},
 }};
+
+// The script outside script elements: the links' address and their click handlers.
+std::vector<std::string_view> toolbarHandlers() {
+    std::vector<std::string_view> handlers = {linkAddress};
+    for (const ToolbarItem& item : toolbar) {
+        if (!item.call.empty())
+            handlers.push_back(item.call);
+    }
+    return handlers;
+}
 
 constexpr std::size_t longestCaption = 19; // "Front left close up"
 constexpr std::size_t longestIndex = 10;   // a 32-bit counter in decimal
@@ -102,12 +118,14 @@ std::size_t fixedTextSize(std::size_t folderSize) {
     std::size_t size =
         head.size() + scriptTailAndBodyStart.size() + playerFragment().size() + pageEnd.size();
     for (const ToolbarItem& item : toolbar)
-        size += item.beforeFolder.size() + item.afterFolder.size() +
-                (item.afterFolder.empty() ? 0 : folderSize);
+        size += item.call.empty()
+                    ? pictureStart.size() + folderSize + item.text.size()
+                    : linkStart.size() + item.call.size() + linkStartEnd.size() + item.text.size();
     return size;
 }
 
-// Room for the whole page when no value needs escaping, so the text is built in one pass.
+// Room for the page after its script policy when no value needs escaping, so the text is built
+// in one pass.
 std::size_t expectedPageSize(const std::vector<std::string>& addresses,
                              std::string_view programFolder) {
     constexpr std::size_t entryFixed = entryStart.size() + longestIndex + entryAddress.size() +
@@ -143,13 +161,17 @@ void appendSlideEntries(std::string& page, const std::vector<std::string>& addre
     }
 }
 
-void appendToolbar(std::string& page, std::string_view programFolder) {
+void appendToolbar(std::string& page, std::string_view folderAddress) {
     for (const ToolbarItem& item : toolbar) {
-        page += item.beforeFolder;
-        if (item.afterFolder.empty())
-            continue;
-        appendUrlPathText(page, programFolder);
-        page += item.afterFolder;
+        if (item.call.empty()) {
+            page += pictureStart;
+            page += folderAddress;
+        } else {
+            page += linkStart;
+            page += item.call;
+            page += linkStartEnd;
+        }
+        page += item.text;
     }
 }
 
@@ -159,14 +181,23 @@ std::optional<std::string> writeSlideShowPage(const std::vector<std::string>& ad
                                               std::string_view programFolder) {
     if (addresses.empty())
         return std::nullopt;
+    const std::string folderAddress = pathAddress(programFolder);
+    std::string rest;
+    rest.reserve(expectedPageSize(addresses, folderAddress));
+    rest += head;
+    appendSlideEntries(rest, addresses);
+    rest += scriptTailAndBodyStart;
+    appendToolbar(rest, folderAddress);
+    rest += playerFragment();
+    rest += pageEnd;
+    // The player's timers evaluate strings ("runSS(" + ... + ")").
+    const std::string policy =
+        scriptPolicyElement(rest, toolbarHandlers(), StringEvaluation::Allowed);
     std::string page;
-    page.reserve(expectedPageSize(addresses, programFolder));
-    page += head;
-    appendSlideEntries(page, addresses);
-    page += scriptTailAndBodyStart;
-    appendToolbar(page, programFolder);
-    page += playerFragment();
-    page += pageEnd;
+    page.reserve(headStart.size() + policy.size() + rest.size());
+    page += headStart;
+    page += policy;
+    page += rest;
     return page;
 }
 

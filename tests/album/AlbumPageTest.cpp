@@ -122,6 +122,11 @@ TEST(AlbumPrologue, StylesheetIsNamedByItsPathInTheProgramFolder) {
     EXPECT_EQ(preparePrologue("PS.CSS", "/x"), "PS.CSS");
 }
 
+TEST(AlbumPrologue, StylesheetKeepsAProgramFolderWithAddressCharacters) {
+    EXPECT_EQ(preparePrologue("<LINK href=\"ps.css\">", "/opt/My #1 ?100%/brisklet"),
+              "<LINK href=\"/opt/My %231 %3F100%25/brisklet/ps.css\">");
+}
+
 TEST(SizeAttributes, CapAtTheirOwnLimitsAndKeepSmallerValues) {
     struct Case {
         std::int16_t value;

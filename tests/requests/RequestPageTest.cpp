@@ -56,6 +56,47 @@ TEST(AddressList, EmptyValuesFollowTheAppendRule) {
         EXPECT_EQ(joinAddressList(c.addresses), c.list);
 }
 
+struct ListCase {
+    const char* name;
+    std::vector<std::string> addresses;
+    std::string list;
+};
+
+class AddressListQuoting : public testing::TestWithParam<ListCase> {};
+
+TEST_P(AddressListQuoting, QuotesOnlyAddressesThatWouldSplitOrOpenAQuote) {
+    EXPECT_EQ(joinAddressList(GetParam().addresses), GetParam().list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AddressListQuoting,
+    testing::Values(ListCase{"CommaInThePath",
+                             {"http://h/a.jpg", "http://h/w_300,h_200/cat.jpg", "http://h/b.jpg"},
+                             R"(http://h/a.jpg,"http://h/w_300,h_200/cat.jpg",http://h/b.jpg)"},
+                    ListCase{"CommaAndQuotes",
+                             {R"(http://h/say "hi",x.jpg)"},
+                             R"("http://h/say ""hi"",x.jpg")"},
+                    ListCase{"LeadingQuote", {R"("quoted".jpg)", "a"}, R"("""quoted"".jpg",a)"},
+                    ListCase{"InnerQuoteAlone", {R"(http://h/a"b.jpg)"}, R"(http://h/a"b.jpg)"},
+                    ListCase{"EmptyValueBesideQuoted", {"a", "", "b,c"}, R"(a,,"b,c")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AlbumGalleryRequest, LoadingPictureKeepsAProgramFolderWithAddressCharacters) {
+    const std::string page = writeRequestPage(albumGalleryRequest({}, ""), "http://127.0.0.1:9",
+                                              "/opt/My #1 ?100%/brisklet");
+    EXPECT_NE(page.find(R"(<img src="/opt/My %231 %3F100%25/brisklet/Images/loading.gif"  />)"),
+              std::string::npos)
+        << page;
+}
+
+TEST(PathAddress, EncodesWhatWouldChangeTheAddressOrEndTheAttribute) {
+    EXPECT_EQ(pathAddress("/usr/lib/brisklet"), "/usr/lib/brisklet");
+    EXPECT_EQ(pathAddress("/home/ann/Mes \xc3\xa9t\xc3\xa9s (2)/b'x"),
+              "/home/ann/Mes \xc3\xa9t\xc3\xa9s (2)/b'x");
+    EXPECT_EQ(pathAddress("/a#b?c%d&e\"f<g>h\\i\tj\x7f"),
+              "/a%23b%3Fc%25d%26e%22f%3Cg%3Eh%5Ci%09j%7F");
+}
+
 TEST(HtmlEscape, EachPlaceGetsItsOwnEscape) {
     EXPECT_EQ(escapeHtmlText(R"(<a href="x">Tom's & co</a>)"),
               R"(&lt;a href="x"&gt;Tom's &amp; co&lt;/a&gt;)");

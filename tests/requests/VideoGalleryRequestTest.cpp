@@ -2,6 +2,7 @@
 
 #include "startup/AppState.h"
 #include "support/ExpectedRequestPage.h"
+#include "support/ExpectedScriptPolicy.h"
 #include "support/RecordingMessageService.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ TEST(VideoGalleryRequest, PageCarriesTheKeysAndAnEmptyTitle) {
     const std::string Q = "\"";
     const std::string page = writeRequestPage(videoGalleryRequest("k1,k2"),
                                               "http://127.0.0.1:9/Quillfen", "/opt/brisklet");
-    EXPECT_EQ(page, "<html><head> <title></title></head><body><form action=" + Q +
+    EXPECT_EQ(page, "<html><head> <title></title>" + test::kRequestPagePolicy +
+                        "</head><body><form action=" + Q +
                         "http://127.0.0.1:9/Quillfen/VideosPage.php?title=" + Q + " method=" + Q +
                         "post" + Q + "><input type=" + Q + "hidden" + Q + " name= " + Q +
                         "websites" + Q + " value= " + Q + "k1,k2" + Q + "><input type=" + Q +

@@ -1,18 +1,81 @@
 #include "site/BuiltInSite.h"
 
 #include "common/HtmlEscape.h"
+#include "requests/RequestPage.h"
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <random>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace brisklet;
 using namespace brisklet::site;
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+// Every src of an IMG element in the page, in order, as written.
+std::vector<std::string> pictureSources(const std::string& html) {
+    std::vector<std::string> sources;
+    for (auto at = html.find("<img "); at != std::string::npos; at = html.find("<img ", at + 1)) {
+        const auto src = html.find(" src=\"", at) + 6;
+        sources.push_back(html.substr(src, html.find('"', src) - src));
+    }
+    return sources;
+}
+
+// A plain loopback connection to the site, for what an HTTP client library would not send.
+class RawClient {
+public:
+    explicit RawClient(std::uint16_t port) : m_socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { close(m_socket); }
+
+    bool send(std::string_view text) {
+        return ::send(m_socket, text.data(), text.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(text.size());
+    }
+
+    // What the site sends until it closes the connection or `bound` passes.
+    std::string answer(std::chrono::milliseconds bound) {
+        std::string text;
+        const auto end = std::chrono::steady_clock::now() + bound;
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd watched = {m_socket, POLLIN, 0};
+            if (poll(&watched, 1, 50) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t received = recv(m_socket, buffer, sizeof buffer, 0);
+            if (received <= 0) {
+                closedBySite = true;
+                break;
+            }
+            text.append(buffer, received);
+        }
+        return text;
+    }
+
+    bool connected = false;
+    bool closedBySite = false;
+
+private:
+    int m_socket;
+};
 
 class BuiltInSiteTest : public testing::Test {
 protected:
@@ -102,6 +165,132 @@ TEST_F(BuiltInSiteTest, PagesForbidScripts) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->get_header_value("Content-Security-Policy"),
               "script-src 'none'; object-src 'none'");
+}
+
+// Addresses reach the gallery as stored, commas and double quotes included.
+TEST_F(BuiltInSiteTest, GalleryHoldsEachAddressOfTheRequestWhole) {
+    const std::vector<std::string> addresses = {"/w_300,h_200/cat.jpg", "http://h/a.jpg",
+                                                R"(http://h/say "hi",x.jpg)", R"("odd".jpg)",
+                                                "http://h/b,,c.jpg,"};
+    const std::string html = postedImages(
+        "?title=", "websites=" + percentEncode(requests::joinAddressList(addresses)), 200);
+    std::vector<std::string> expected;
+    for (const auto& address : addresses) {
+        expected.push_back(escapeHtmlAttribute(address));
+        expected.push_back(escapeHtmlAttribute(address));
+    }
+    EXPECT_EQ(pictureSources(html), expected);
+}
+
+TEST_F(BuiltInSiteTest, GalleryOfAHundredThousandPicturesHoldsEveryPicture) {
+    std::vector<std::string> addresses;
+    for (int number = 0; number < 100000; ++number) {
+        std::string address =
+            "http://pictures.example/albums/2024/summer/" + std::to_string(number);
+        addresses.push_back(address + std::string(96 - address.size(), 'x') + ".jpg");
+    }
+    ASSERT_EQ(addresses.front().size(), 100u);
+    client->set_read_timeout(120s);
+    client->set_write_timeout(120s);
+    const std::string html = postedImages(
+        "?title=Big", "websites=" + percentEncode(requests::joinAddressList(addresses)), 200);
+    const auto sources = pictureSources(html);
+    ASSERT_EQ(sources.size(), 200000u);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        ASSERT_EQ(sources[2 * i], addresses[i]);
+        ASSERT_EQ(sources[2 * i + 1], addresses[i]);
+    }
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string head; // request line and headers, the blank line after them added
+    const char* status;
+};
+
+class RefusedBody : public testing::TestWithParam<RefusedCase> {};
+
+// Answered from the headers alone: the client has sent none of its body.
+TEST_P(RefusedBody, IsRefusedBeforeItIsSent) {
+    BuiltInSite site;
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    RawClient client(*port);
+    ASSERT_TRUE(client.connected);
+    ASSERT_TRUE(client.send(GetParam().head + "Host: 127.0.0.1\r\n\r\nwebsites="));
+    const std::string answer = client.answer(10s);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), GetParam().status) << answer;
+}
+
+// The stated bound: 32 MiB, 33554432 bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RefusedBody,
+    testing::Values(RefusedCase{"GalleryOverTheBound",
+                                "POST /Quillfen/ImagesPage.php?title= HTTP/1.1\r\nContent-Type: "
+                                "application/x-www-form-urlencoded\r\nContent-Length: 33554433\r\n",
+                                "HTTP/1.1 413 Payload Too Large"},
+                    RefusedCase{"FourHundredMegabytesAnywhere",
+                                "POST /nothing-here HTTP/1.1\r\nContent-Length: 400000000\r\n",
+                                "HTTP/1.1 413 Payload Too Large"},
+                    RefusedCase{"WaitingForLeaveToSend",
+                                "POST /Quillfen/VideosPage.php?title= HTTP/1.1\r\nExpect: "
+                                "100-continue\r\nContent-Length: 400000000\r\n",
+                                "HTTP/1.1 413 Payload Too Large"},
+                    RefusedCase{
+                        "LengthNotStated",
+                        "POST /Quillfen/ImagesPage.php?title= HTTP/1.1\r\nTransfer-Encoding: "
+                        "chunked\r\n",
+                        "HTTP/1.1 411 Length Required"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Slow clients (one byte every 100 ms, a request that would take minutes) leave the site free
+// for the window's own requests, and the site still stops at once.
+TEST(BuiltInSiteUnderSlowClients, AnswersOthersAndStopsWithinASecond) {
+    BuiltInSite site;
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    std::atomic<bool> done{false};
+    std::atomic<int> connected{0};
+    std::vector<std::thread> slowClients;
+    for (int n = 0; n < 8; ++n)
+        slowClients.emplace_back([&, port = *port] {
+            RawClient client(port);
+            connected += client.connected ? 1 : 0;
+            const std::string request = "GET /Orvetta.html?" + std::string(8000, 'x');
+            for (std::size_t i = 0; i < 300 && !done && client.send(request.substr(i, 1)); ++i)
+                std::this_thread::sleep_for(100ms);
+        });
+    while (connected < 8)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(300ms);
+
+    httplib::Client window("127.0.0.1", *port);
+    window.set_read_timeout(5s);
+    const auto response = window.Get("/Orvetta.html");
+    EXPECT_TRUE(response && response->status == 200);
+
+    const auto stopping = std::chrono::steady_clock::now();
+    site.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
+    done = true;
+    for (auto& client : slowClients)
+        client.join();
+}
+
+TEST(BuiltInSiteRequestTime, ARequestThatDoesNotArriveInTimeIsCutOff) {
+    SiteLimits limits;
+    limits.requestTime = 1s;
+    BuiltInSite site(limits);
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    RawClient client(*port);
+    ASSERT_TRUE(client.send("GET /Orvetta.html HTTP/1.1\r\nX-Slow: "));
+    // One byte every 100 ms for at most 10 s: the site closes the connection long before.
+    for (int i = 0; i < 100 && !client.closedBySite; ++i) {
+        client.send("x");
+        client.answer(100ms);
+    }
+    EXPECT_TRUE(client.closedBySite);
 }
 
 TEST(BuiltInSitePort, ATakenPortGivesAnotherFreeOne) {

@@ -40,17 +40,21 @@ TEST_P(SplitList, GivesTheItemsInOrder) {
     EXPECT_EQ(splitList(GetParam().list, GetParam().keepEmpty), GetParam().items);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, SplitList,
-                         testing::Values(SplitCase{"", false, {}}, SplitCase{"", true, {}},
-                                         SplitCase{"a", false, {"a"}},
-                                         SplitCase{"a,b,c", false, {"a", "b", "c"}},
-                                         SplitCase{",a,,b,", false, {"a", "b"}},
-                                         SplitCase{",a,,b,", true, {"", "a", "", "b", ""}}),
-                         [](const auto& info) {
-                             return test::caseName(
-                                 info.index,
-                                 info.param.list + (info.param.keepEmpty ? " keeping empty" : ""));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SplitList,
+    testing::Values(SplitCase{"", false, {}}, SplitCase{"", true, {}}, SplitCase{"a", false, {"a"}},
+                    SplitCase{"a,b,c", false, {"a", "b", "c"}},
+                    SplitCase{",a,,b,", false, {"a", "b"}},
+                    SplitCase{",a,,b,", true, {"", "a", "", "b", ""}},
+                    SplitCase{
+                        R"(a,"w_300,h_200/cat.jpg",b)", false, {"a", "w_300,h_200/cat.jpg", "b"}},
+                    SplitCase{R"("say ""hi"",x",,"")", true, {R"(say "hi",x)", "", ""}},
+                    SplitCase{R"("""quoted"".jpg")", false, {R"("quoted".jpg)"}},
+                    SplitCase{R"(a"b,"c"d,"e)", false, {R"(a"b)", R"("c"d)", R"("e)"}}),
+    [](const auto& info) {
+        return test::caseName(info.index,
+                              info.param.list + (info.param.keepEmpty ? " keeping empty" : ""));
+    });
 
 const std::vector<std::string> kHostile = {
     "http://h/a.jpg?x=1&y=2", "http://h/\"><script>alert(1)</script>",
@@ -81,14 +85,72 @@ TEST(PicturesGallery, NoValueOpensAnElementOrALink) {
 
 TEST(VideosGallery, EmbedsEachKeyWithItsTitle) {
     const std::string html =
-        videosGalleryPage("", {"abc", "x\"y<z"}, {"First & best", "", "unused"});
+        videosGalleryPage("", {"abc", "def", "x\"y<z"}, {"First & best", "", "", "unused"});
     EXPECT_EQ(count(html, "<iframe"), 2u);
     EXPECT_NE(html.find("src=\"https://www.youtube.com/embed/abc\" title=\"First &amp; best\""),
               std::string::npos);
-    EXPECT_NE(html.find("src=\"https://www.youtube.com/embed/x%22y%3Cz\" title=\"Video 2\""),
+    EXPECT_NE(html.find("src=\"https://www.youtube.com/embed/def\" title=\"Video 2\""),
+              std::string::npos);
+    // A key that names no video gets no player, and stays text.
+    EXPECT_NE(html.find("<h2>Video 3</h2><p class=\"empty\">No video player for x\"y&lt;z</p>"),
               std::string::npos);
     EXPECT_EQ(count(html, "unused"), 0u);
 }
+
+struct PlayerCase {
+    const char* name;
+    std::string key;
+    std::string player; // empty: no player
+};
+
+class VideoPlayer : public testing::TestWithParam<PlayerCase> {};
+
+// The keys a request can carry: an ID with or without its options once the http player prefix
+// is gone, or the whole address where the request kept it.
+TEST_P(VideoPlayer, PointsAtTheEmbedAddressOfTheKey) {
+    const std::string html = videosGalleryPage("", {GetParam().key}, {});
+    const auto sources = [&html] {
+        static const std::regex iframe(R"(<iframe src="([^"]*)\")");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), iframe);
+             it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1]);
+        return found;
+    }();
+    if (GetParam().player.empty())
+        EXPECT_TRUE(sources.empty()) << html;
+    else
+        EXPECT_EQ(sources, std::vector<std::string>{GetParam().player});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VideoPlayer,
+    testing::Values(
+        PlayerCase{"BareId", "dQw4w9WgXcQ", "https://www.youtube.com/embed/dQw4w9WgXcQ"},
+        PlayerCase{"IdWithQueryOptions", "dQw4w9WgXcQ?start=30&rel=0",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ?start=30&amp;rel=0"},
+        PlayerCase{"IdWithOldStyleOptions", "dQw4w9WgXcQ&hl=en_US&fs=1",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ?hl=en_US&amp;fs=1"},
+        PlayerCase{"HttpsIframe", "https://www.youtube.com/embed/dQw4w9WgXcQ?si=x_1",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ?si=x_1"},
+        PlayerCase{"HttpsObjectPlayer", "https://www.youtube.com/v/dQw4w9WgXcQ&fs=1",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ?fs=1"},
+        PlayerCase{"EmbedAddressFromAnEmbedElement", "http://www.youtube.com/embed/dQw4w9WgXcQ",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ"},
+        PlayerCase{"BareDomainPlayer", "http://youtube.com/v/dQw4w9WgXcQ",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ"},
+        PlayerCase{"WatchPage", "https://m.youtube.com/watch?v=dQw4w9WgXcQ&t=42",
+                   "https://www.youtube.com/embed/dQw4w9WgXcQ?t=42"},
+        PlayerCase{"Playlist", "videoseries?list=PLx0sYbCqOb8TBPRdmBHs5Iftvv9TPboYG",
+                   "https://www.youtube.com/embed/"
+                   "videoseries?list=PLx0sYbCqOb8TBPRdmBHs5Iftvv9TPboYG"},
+        PlayerCase{"OptionsWithOddCharacters", "abc?title=a b\"<c>#frag",
+                   "https://www.youtube.com/embed/abc?title=a%20b%22%3Cc%3E"},
+        PlayerCase{"ChannelPage", "https://www.youtube.com/@somebody", ""},
+        PlayerCase{"OtherHost", "https://evil.example/embed/abc?youtube.com", ""},
+        PlayerCase{"ScriptAddress", "javascript:alert('youtube.com')", ""},
+        PlayerCase{"EmptyKey", "?x=1", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FixedPages, AreWholeDocumentsWithoutScript) {
     for (std::string_view page : {startPage(), tutorialPage()}) {

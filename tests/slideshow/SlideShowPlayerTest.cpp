@@ -168,9 +168,12 @@ void SlideShowPlayerTest::cleanup() {
 
 bool SlideShowPlayerTest::open(const std::vector<std::string>& addresses, const char* display,
                                const QString& programFolder) {
-    std::string page = writeSlideShowPage(addresses, programFolder.toStdString()).value();
-    const std::string line = "display = 4;";
-    page.replace(page.find(line), line.size(), std::string("display = ") + display + ";");
+    const std::string page = writeSlideShowPage(addresses, programFolder.toStdString()).value();
+    // The page's script policy runs its scripts only as written, so the time is set from
+    // outside: the page's "display = 4;" leaves it as it is.
+    const std::string keepDisplay = "Object.defineProperty(window, 'display', {get: () => " +
+                                    std::string(display) + ", set: () => {}});";
+    m_page->scripts().insert(documentScript(QStringLiteral("display"), keepDisplay.c_str()));
     const QString path = m_folder.filePath(QStringLiteral("page.html"));
     std::ofstream(path.toStdString(), std::ios::binary) << page;
 

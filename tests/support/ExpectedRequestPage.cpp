@@ -1,12 +1,14 @@
 #include "ExpectedRequestPage.h"
 
+#include "ExpectedScriptPolicy.h"
+
 namespace brisklet::test {
 
 std::string expectedRequestPage(const std::string& title, const std::string& action,
                                 const std::vector<ExpectedField>& fields,
                                 const std::string& loadingPicture) {
     const std::string Q = "\"";
-    std::string page = "<html>" + std::string("<head> <title>") + title + "</title></head>" +
+    std::string page = "<html>" + std::string("<head> <title>") + title + "</title>" + kRequestPagePolicy + "</head>" +
                        "<body>" + "<form action=" + Q + action + Q + " method=" + Q + "post" + Q +
                        ">";
     for (const auto& field : fields)

@@ -1,5 +1,7 @@
 #include "ExpectedSlideShowPage.h"
 
+#include "ExpectedScriptPolicy.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +28,8 @@ std::string pictureWithEmptyText(const std::string& folder, const std::string& f
            Q + " alt=" + Q + Q + " border=" + Q + "0" + Q;
 }
 
-std::string expectedHead() {
+// The text of the head's script element up to its slide entries.
+std::string expectedScriptStart() {
     const std::string comments[] = {
         "// transition effect. number between 0 and 23, 23 is random effect",
         "// transition duration. number of seconds effect lasts",
@@ -38,14 +41,13 @@ std::string expectedHead() {
     const std::string statements[] = {"effect = 23;", "duration = 1.5; ", "display = 4;",
                                       "oW = 600;",    "oH = 450;",        "zW = 40;",
                                       "zH = 30;"};
-    std::string head = "<html>" + std::string("<head>") +
-                       "<title>Image Slide Show Script with zoom in and out</title>" + "</head>" +
-                       NL + "<script>" + NL;
+    std::string script = NL;
     for (int group = 0; group < 7; ++group)
-        head += comments[group] + NL + statements[group] + NL;
-    head += "// path to image/name of image in slide show. this will also preload all images" + NL +
-            "// each element in the array must be in sequential order starting with zero (0" + NL;
-    return head + "SLIDES = new Array(); " + NL;
+        script += comments[group] + NL + statements[group] + NL;
+    script += "// path to image/name of image in slide show. this will also preload all images" +
+              NL +
+              "// each element in the array must be in sequential order starting with zero (0" + NL;
+    return script + "SLIDES = new Array(); " + NL;
 }
 
 std::string expectedEntry(std::size_t index, const std::string& address,
@@ -54,13 +56,19 @@ std::string expectedEntry(std::size_t index, const std::string& address,
            caption + Q + "];" + NL;
 }
 
+const std::string scriptTail = "S = new Array();" + NL + "for(a = 0; a < SLIDES.length; a++){" +
+                               NL + "S[a] = new Image(); S[a].src  = SLIDES[a][0];" + NL + "}" + NL;
+
+// Every handler of the toolbar's links, which the page's policy lets run.
+const std::vector<std::string> toolbarHandlers = {
+    "javascript:;", "startSS()",       "stopSS()",       "prevSS()",
+    "nextSS()",     "zoomOut(zW, zH)", "zoomIn(zW, zH)", "resetZoom()"};
+
 std::string expectedBodyStart() {
     const std::string G =
         "filter:progid:DXImageTransform.Microsoft.Gradient(endColorstr='#C0CFE2', "
         "startColorstr='#FFFFFF', gradientType='0');";
-    std::string text = "S = new Array();" + NL + "for(a = 0; a < SLIDES.length; a++){" + NL +
-                       "S[a] = new Image(); S[a].src  = SLIDES[a][0];" + NL + "}" + NL +
-                       "</script>" + NL + "</head>";
+    std::string text = "</head>";
     text += "<body  style=" + Q + G + Q + ">" + "<table " + " style=" + Q + G + Q + " border=" + Q +
             "0" + Q + " cellpadding=" + Q + "3" + Q + " cellspacing=" + Q + "0" + Q +
             " style=" + Q + "border: white outset 2px;" + Q + " width=" + Q + "100%" + Q +
@@ -113,11 +121,18 @@ std::string expectedSlideShowPage(const std::vector<std::string>& addresses,
     const std::string captions[] = {"Office",     "Front left",          "Back left",
                                     "Sign",       "Front left close up", "Office color board",
                                     "Back right", "Back middle"};
-    std::string page = expectedHead();
+    std::string slidesScript = expectedScriptStart();
     for (std::size_t index = 0; index < addresses.size(); ++index)
-        page += expectedEntry(index, addresses[index], captions[index % 8]);
-    return page + expectedBodyStart() + expectedToolbar(programFolder) + player + "startSS();" +
-           NL + "</script></body></html>";
+        slidesScript += expectedEntry(index, addresses[index], captions[index % 8]);
+    slidesScript += scriptTail;
+    // The stored player ends inside its script element, which the page closes.
+    const std::string playerScript = player.substr(player.rfind("<script>") + 8) + "startSS();" + NL;
+    const std::string policy =
+        expectedScriptPolicy({slidesScript, playerScript}, toolbarHandlers, true);
+    return "<html>" + std::string("<head>") +
+           "<title>Image Slide Show Script with zoom in and out</title>" + policy + "</head>" + NL +
+           "<script>" + slidesScript + "</script>" + NL + expectedBodyStart() +
+           expectedToolbar(programFolder) + player + "startSS();" + NL + "</script></body></html>";
 }
 
 } // namespace brisklet::test

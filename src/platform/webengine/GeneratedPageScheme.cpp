@@ -26,8 +26,10 @@ void reply(QWebEngineUrlRequestJob* job, const QByteArray& contentType, QByteArr
 void GeneratedPageScheme::registerScheme() {
     QWebEngineUrlScheme scheme(kName);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Not LocalScheme: that would block remote pictures and the form post to the site.
-    scheme.setFlags(QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+    // Not LocalScheme: that would block remote pictures and the form post to the site. Nor
+    // LocalAccessAllowed: a script in a generated page must not read file: addresses; the
+    // program folder's pictures and stylesheets come through this scheme.
+    scheme.setFlags(QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
