@@ -60,9 +60,9 @@ const std::string scriptTail = "S = new Array();" + NL + "for(a = 0; a < SLIDES.
                                NL + "S[a] = new Image(); S[a].src  = SLIDES[a][0];" + NL + "}" + NL;
 
 // Every handler of the toolbar's links, which the page's policy lets run.
-const std::vector<std::string> toolbarHandlers = {
-    "javascript:;", "startSS()",       "stopSS()",       "prevSS()",
-    "nextSS()",     "zoomOut(zW, zH)", "zoomIn(zW, zH)", "resetZoom()"};
+const std::vector<std::string> toolbarHandlers = {"javascript:;",   "startSS()",  "stopSS()",
+                                                  "prevSS()",       "nextSS()",   "zoomOut(zW, zH)",
+                                                  "zoomIn(zW, zH)", "resetZoom()"};
 
 std::string expectedBodyStart() {
     const std::string G =
@@ -126,7 +126,8 @@ std::string expectedSlideShowPage(const std::vector<std::string>& addresses,
         slidesScript += expectedEntry(index, addresses[index], captions[index % 8]);
     slidesScript += scriptTail;
     // The stored player ends inside its script element, which the page closes.
-    const std::string playerScript = player.substr(player.rfind("<script>") + 8) + "startSS();" + NL;
+    const std::string playerScript =
+        player.substr(player.rfind("<script>") + 8) + "startSS();" + NL;
     const std::string policy =
         expectedScriptPolicy({slidesScript, playerScript}, toolbarHandlers, true);
     return "<html>" + std::string("<head>") +
