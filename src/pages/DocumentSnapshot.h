@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HarvestedPicture.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,9 @@ struct DocumentSnapshot {
     std::int64_t allLength = 0;      // number of elements in the document
     std::vector<std::string> embedSources;
     std::vector<std::string> iframeSources;
+    // Every picture address the page holds, each once, in page order; empty when the reader
+    // of the document gives none.
+    std::vector<HarvestedPicture> candidates;
 };
 
 // The addresses of the pictures at positions 0, 2, 4, ... of a document: a gallery shows each
