@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/Result.h"
+#include "pages/PictureFilter.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brisklet {
+
+// `--pictures ADDRESS` and what goes with it.
+struct PicturesRequest {
+    std::string address;
+    bool json = false;
+    PictureFilter filter;
+    std::optional<std::string> downloadFolder;
+};
+
+// The command line split into its options (arguments beginning with "--", with their values)
+// and the rest, which keeps the context-menu grammar.
+struct CommandOptions {
+    bool help = false;
+    std::optional<PicturesRequest> pictures;
+    std::vector<std::string> rest;
+};
+
+// An unknown option, a missing or bad value, an option given twice, or a picture option
+// without --pictures is an error that names it.
+Result<CommandOptions> parseCommandOptions(const std::vector<std::string>& arguments);
+
+// What `--help` prints.
+std::string commandHelp();
+
+} // namespace brisklet
