@@ -71,7 +71,8 @@ struct PictureHeaderReader::Read {
     ~Read() {
         if (reply != nullptr) {
             reply->disconnect();
-            reply->abort();
+            if (!reply->isFinished())
+                reply->abort();
             reply->deleteLater();
         }
     }
@@ -194,7 +195,11 @@ void readUnknownNaturalSizes(std::vector<HarvestedPicture>& pictures, HeaderRead
                      [&](int index, const PictureHeader& header) {
                          HarvestedPicture& picture = pictures[unknown[index]];
                          picture.natural = header.natural;
-                         picture.bytes = picture.bytes ? picture.bytes : header.bytes;
+                         // Bytes the page was served for an address that gives no picture
+                         // are an error answer's, not the picture's.
+                         picture.bytes = !header.problem.empty() ? std::nullopt
+                                         : picture.bytes         ? picture.bytes
+                                                                 : header.bytes;
                          picture.type = header.type.empty() ? picture.type : header.type;
                          picture.problem = header.problem;
                      });

@@ -188,7 +188,10 @@ TEST_F(HeaderReading, WhatIsNoPictureSaysWhy) {
         {"http://127.0.0.1:1/refused.png", "Connection refused"},
     };
     for (const auto& each : cases) {
-        const auto pictures = read({each.address});
+        // As the page reported it: the bytes of whatever answer the browser had.
+        std::vector<HarvestedPicture> pictures{{.address = each.address, .bytes = 326}};
+        readUnknownNaturalSizes(pictures, options);
+        EXPECT_FALSE(pictures[0].bytes.has_value()) << each.address;
         EXPECT_FALSE(pictures[0].natural.has_value()) << each.address;
         EXPECT_EQ(pictures[0].problem, each.problem) << each.address;
     }
