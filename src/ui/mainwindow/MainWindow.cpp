@@ -189,12 +189,18 @@ void MainWindow::createOptions() {
     m_aboutButton->setText(tr("About"));
     m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
     m_aboutButton->setFont(captionFont());
+    m_manageAlbumsButton =
+        named(new QToolButton(this), "manageAlbumsButton", twipsRect(7320, 15, 1950, 270));
+    m_manageAlbumsButton->setText(tr("Manage Albums..."));
+    m_manageAlbumsButton->setToolTip(
+        tr("Remove, move, rename and expire the pictures of your albums and slide-show list"));
+    m_manageAlbumsButton->setFont(captionFont());
     optionCaption(*m_startPageOption, "startPageCaption", "Winner", twipsRect(3135, 0, 615, 195),
                   m_slideShowOption->x());
     optionCaption(*m_slideShowOption, "slideShowCaption", "Images Slide Show",
                   twipsRect(4095, 0, 1620, 195), m_albumOption->x());
     optionCaption(*m_albumOption, "albumCaption", "Images Album", twipsRect(6000, 0, 1185, 195),
-                  m_aboutButton->x());
+                  m_manageAlbumsButton->x());
     m_startPageOption->setChecked(true);
 }
 
@@ -232,6 +238,7 @@ void MainWindow::connectHandlers() {
     connect(m_tutorialButton, &QAbstractButton::clicked, this, &MainWindow::openTutorial);
     connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
     connect(m_aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
+    connect(m_manageAlbumsButton, &QAbstractButton::clicked, this, &MainWindow::manageAlbums);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &MainWindow::showAbout);
     connect(m_pageList, &QComboBox::activated, this, &MainWindow::showPickedPageAlbum);
@@ -355,6 +362,7 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
     auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(album.id);
     if (!addresses)
         return addresses.error();
+    m_galleryAddresses = *addresses;
     const requests::RequestPage request = requests::albumGalleryRequest(*addresses, album.name);
     m_state.generatedPage =
         requests::writeRequestPage(request, m_state.webSiteUrl, m_state.programFolder.string());
@@ -388,6 +396,32 @@ void MainWindow::showGeneratedPage(std::string page, PaneContent content) {
                              ? webengine::BrowserPane::Showing::WhenTextLoaded
                              : webengine::BrowserPane::Showing::AsItLoads;
     m_shownPage->expect(content, m_previewPane->writePage(m_state.generatedPage, showing));
+}
+
+void MainWindow::playSlideShowOf(const std::vector<std::string>& addresses) {
+    guarded([this, &addresses]() -> Status {
+        if (!m_features.playSlideShow)
+            return runFeature({}, "Slide shows");
+        dropAwaitedPage();
+        m_slideShowOption->setChecked(true);
+        return m_features.playSlideShow(*this, addresses);
+    });
+    raise();
+    activateWindow();
+}
+
+// Shown again after its album may have changed (in the album manager, or in another run):
+// a gallery that would now show other pictures is requested anew.
+void MainWindow::refreshChangedGallery() {
+    if (m_shownPage->content() != PaneContent::AlbumGallery || !m_awaitedPage.isNull() ||
+        !m_state.database)
+        return;
+    // A database that cannot be read now keeps the gallery shown; a message here would come
+    // back each time the window does.
+    auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(m_galleryAlbum.id);
+    if (!addresses || *addresses == m_galleryAddresses)
+        return;
+    guarded([this] { return requestAlbumGallery(m_galleryAlbum); });
 }
 
 void MainWindow::awaitPage(QObject* coming) {
@@ -438,6 +472,10 @@ void MainWindow::openInBrowser(const QUrl& url) {
 
 void MainWindow::showAbout() {
     showAboutBox(m_messages, this);
+}
+
+void MainWindow::manageAlbums() {
+    guarded([this] { return runFeature(m_features.manageAlbums, "Album managers"); });
 }
 
 void MainWindow::openTutorial() {
@@ -495,6 +533,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_abandonedWaits.emplace();
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshChangedGallery();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
