@@ -22,7 +22,7 @@ QString removeQuestion(std::int64_t count, const QString& list) {
 
 QString removeExpiredQuestion(std::int64_t count, const QString& list) {
     const QString where = list.isEmpty() ? tr("every album") : list;
-    return tr("%1 of %2 expired. Remove them?").arg(pictures(count), where);
+    return tr("Remove %1 that expired from %2?").arg(pictures(count), where);
 }
 
 QString nothingExpired(const QString& list) {
@@ -40,10 +40,10 @@ QString transferReport(const albumdb::TransferOutcome& outcome, albumdb::Transfe
     lines << (how == albumdb::Transfer::Move ? tr("%1 moved to %2.") : tr("%1 copied to %2."))
                  .arg(pictures(outcome.done), target);
     if (outcome.alreadyThere > 0)
-        lines << tr("%1 already in %2 stayed where they were.")
-                     .arg(pictures(outcome.alreadyThere), target);
+        lines << tr("Left where they were, being in %1 already: %2.")
+                     .arg(target, pictures(outcome.alreadyThere));
     if (outcome.gone > 0)
-        lines << tr("%1 had been changed or removed meanwhile and were left alone.")
+        lines << tr("Left alone, changed or removed elsewhere meanwhile: %1.")
                      .arg(pictures(outcome.gone));
     return lines.join(QLatin1Char('\n'));
 }
