@@ -4,6 +4,8 @@
 #include "AlbumStore.h"
 #include "Expiry.h"
 
+#include <limits>
+
 namespace brisklet::albumdb {
 namespace {
 
@@ -143,6 +145,20 @@ private:
         return kept;
     }
 
+    // The target album's next entry number, asked of the store once and counted on from there;
+    // at the last number the store is asked again, and says there is none left.
+    Result<std::int64_t> nextEntryId() {
+        if (!m_to.albumId)
+            return std::int64_t{0};
+        if (!m_nextEntryId || *m_nextEntryId > std::numeric_limits<std::int16_t>::max()) {
+            auto next = AlbumStore(m_db).nextEntryId(*m_to.albumId);
+            if (!next)
+                return next.error();
+            m_nextEntryId = *next;
+        }
+        return (*m_nextEntryId)++;
+    }
+
     Result<bool> isTaken(const PictureKey& picture) {
         bindKey(*m_taken, m_to, picture);
         auto found = m_taken->step();
@@ -151,14 +167,10 @@ private:
     }
 
     Status add(const PictureKey& picture, const KeptEntry& kept) {
-        std::int64_t entryId = 0;
-        if (m_to.albumId) {
-            auto next = AlbumStore(m_db).nextEntryId(*m_to.albumId);
-            if (!next)
-                return next.error();
-            entryId = *next;
-        }
-        bindKey(*m_insert, m_to, {entryId, picture.url});
+        auto entryId = nextEntryId();
+        if (!entryId)
+            return entryId.error();
+        bindKey(*m_insert, m_to, {*entryId, picture.url});
         if (m_to.albumId) {
             m_insert->bind(4, kept.description)
                 .bind(5, kept.fileTitle)
@@ -181,6 +193,7 @@ private:
     std::optional<Statement> m_taken;
     std::optional<Statement> m_insert;
     std::optional<Statement> m_remove;
+    std::optional<std::int64_t> m_nextEntryId;
     TransferOutcome m_outcome;
 };
 
