@@ -50,7 +50,6 @@ AlbumManagerWindow::AlbumManagerWindow(AppState& state, MessageService& messages
     sides->addWidget(buildAlbumSide());
     sides->addWidget(buildPictureSide());
     sides->setStretchFactor(1, 1);
-    sides->setSizes({240, kOpeningSize.width() - 240});
     setCentralWidget(sides);
     m_commands = new PictureCommands(connectionOf(state), messages, m_hooks, *m_albums, this);
     buildActions();
@@ -61,6 +60,8 @@ AlbumManagerWindow::AlbumManagerWindow(AppState& state, MessageService& messages
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
+    // The pictures take the most room.
+    sides->setSizes({size.width() / 4, size.width() - size.width() / 4});
     refresh();
     m_albums->setFocus();
 }

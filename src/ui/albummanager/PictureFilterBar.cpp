@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace brisklet::ui {
 namespace {
@@ -60,14 +61,20 @@ void PictureFilterBar::build() {
     m_expiry->addItems({tr("All pictures"), tr("Not expired"), tr("Expired only")});
     m_expiry->setAccessibleName(tr("Expiry"));
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_text, 1);
-    row->addWidget(m_byDate);
-    row->addWidget(m_from);
-    row->addWidget(to);
-    row->addWidget(m_to);
-    row->addWidget(m_expiry);
+    // Two rows, so that the address box keeps its room in a narrow window.
+    auto* text = new QHBoxLayout;
+    text->addWidget(m_text, 1);
+    text->addWidget(m_expiry);
+    auto* days = new QHBoxLayout;
+    days->addWidget(m_byDate);
+    days->addWidget(m_from);
+    days->addWidget(to);
+    days->addWidget(m_to);
+    days->addStretch(1);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(text);
+    rows->addLayout(days);
 }
 
 albumdb::PictureFilter PictureFilterBar::filter() const {

@@ -191,7 +191,7 @@ void MainWindow::createOptions() {
     m_aboutButton->setFont(captionFont());
     m_manageAlbumsButton =
         named(new QToolButton(this), "manageAlbumsButton", twipsRect(7320, 15, 1950, 270));
-    m_manageAlbumsButton->setText(tr("Manage Albums..."));
+    m_manageAlbumsButton->setText(tr("&Manage Albums..."));
     m_manageAlbumsButton->setToolTip(
         tr("Remove, move, rename and expire the pictures of your albums and slide-show list"));
     m_manageAlbumsButton->setFont(captionFont());

@@ -21,6 +21,7 @@ QSize logicalBox(const ThumbnailCache& thumbnails, const QStyleOptionViewItem& o
     return (QSizeF(thumbnails.box()) / ratio).toSize();
 }
 
+// Greyed text stays readable on the selection's colour.
 QColor textColor(const QStyleOptionViewItem& option, bool dimmed) {
     if (option.state & QStyle::State_Selected)
         return option.palette.color(QPalette::HighlightedText);
@@ -87,7 +88,7 @@ void PictureDelegate::paintThumbnail(QPainter* painter, const QStyleOptionViewIt
         painter->setPen(option.palette.color(QPalette::Mid));
         painter->drawRect(box.adjusted(0, 0, -1, -1));
         if (thumbnail != nullptr) {
-            painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+            painter->setPen(textColor(option, true));
             painter->drawText(box.adjusted(kGap, kGap, -kGap, -kGap),
                               Qt::AlignCenter | Qt::TextWordWrap, thumbnail->problem);
         }

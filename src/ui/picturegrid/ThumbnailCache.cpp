@@ -122,11 +122,12 @@ void ThumbnailCache::fetched(QNetworkReply* reply) {
     if (reply->property("tooLarge").toBool())
         return store(address, failure(tr("The picture is too large for a preview")));
     if (status != 0 && (status < 200 || status >= 300))
-        return store(address,
-                     failure(tr("The server answered %1 %2")
-                                 .arg(status)
-                                 .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute)
-                                          .toString())));
+        return store(
+            address,
+            failure(
+                tr("The server answered %1 %2")
+                    .arg(status)
+                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())));
     if (reply->error() != QNetworkReply::NoError)
         return store(address, failure(reply->errorString()));
     decode(address, reply->readAll());

@@ -170,7 +170,7 @@ private slots:
         row("refreshButton", "Refresh", {5940, 300, 900, 360}, true);
         row("videoGalleryButton", "Video Gallery", {6915, 300, 1395, 360}, true);
         row("addressAlbumButton", "Album of Address...", {8400, 300, 1935, 360}, true);
-        row("manageAlbumsButton", "Manage Albums...", {7320, 15, 1950, 270}, true);
+        row("manageAlbumsButton", "&Manage Albums...", {7320, 15, 1950, 270}, true);
         row("makerLabel", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
     }
 

@@ -174,7 +174,11 @@ private slots:
         QCOMPARE(slideAddresses(),
                  (Addresses{"http://example.invalid/a.jpg", "http://example.invalid/c.jpg"}));
         QVERIFY(m_window->findChild<QRadioButton*>("slideShowOption")->isChecked());
-        click<QToolButton>("manageAlbumsButton");
+        manager->close();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(manager->isVisible()); // a mnemonic clicks as the mouse would, in a moment
         QCOMPARE(m_window->findChildren<ui::AlbumManagerWindow*>().size(), 1);
     }
 
