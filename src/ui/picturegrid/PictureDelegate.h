@@ -6,9 +6,10 @@ namespace brisklet::picturegrid {
 
 class ThumbnailCache;
 
-// Draws one cell of a picture grid: the thumbnail, the picture's name, one line for each text
-// column of the model and its size in pixels and kilobytes once known. A dimmed picture is
-// greyed. Painting a cell asks for its thumbnail, so only cells on screen are fetched.
+// Draws one cell of a picture grid: the thumbnail, the address (shortened in the middle, so
+// that the picture's name at its end stays), one line for each text column of the model and
+// its size in pixels and kilobytes once known. A dimmed picture is greyed. Painting a cell asks
+// for its thumbnail, so only cells on screen are fetched.
 class PictureDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

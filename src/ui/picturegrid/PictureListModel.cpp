@@ -2,8 +2,6 @@
 
 #include "PictureRoles.h"
 
-#include <QUrl>
-
 namespace brisklet::picturegrid {
 
 PictureListModel::PictureListModel(QStringList textColumns, QObject* parent)
@@ -27,7 +25,7 @@ QVariant PictureListModel::data(const QModelIndex& index, int role) const {
 QVariant PictureListModel::pictureData(const GridPicture& picture, int role) const {
     switch (role) {
     case Qt::DisplayRole:
-        return pictureName(picture.address);
+        return shownAddress(picture.address);
     case Qt::ToolTipRole:
     case AddressRole:
         return picture.address;
@@ -58,9 +56,11 @@ Qt::ItemFlags PictureListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
 }
 
-QString pictureName(const QString& address) {
-    const QString name = QUrl(address).fileName(QUrl::FullyDecoded);
-    return name.isEmpty() ? address : name;
+QString shownAddress(const QString& address) {
+    for (const QLatin1String scheme : {QLatin1String("http://"), QLatin1String("https://")})
+        if (address.startsWith(scheme, Qt::CaseInsensitive))
+            return address.mid(scheme.size());
+    return address;
 }
 
 } // namespace brisklet::picturegrid

@@ -39,8 +39,8 @@ private:
     QStringList m_textColumns;
 };
 
-// The last part of an address's path, which names the picture; the address itself when the
-// path has none.
-QString pictureName(const QString& address);
+// An address as a cell shows it: a web address without its "http://" or "https://", which
+// every picture of a list would repeat; any other address whole.
+QString shownAddress(const QString& address);
 
 } // namespace brisklet::picturegrid

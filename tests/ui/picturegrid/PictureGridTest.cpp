@@ -166,10 +166,10 @@ private slots:
                              2048,
                              {"from a page", "today"},
                              true},
-                            {"http://h/", {}, -1, {"", ""}, false}});
+                            {"file:///pictures/a.png", {}, -1, {"", ""}, false}});
         const QModelIndex first = model.index(0, 0);
         QCOMPARE(model.columnCount(), 3);
-        QCOMPARE(first.data().toString(), QStringLiteral("pic one.jpg"));
+        QCOMPARE(first.data().toString(), QStringLiteral("h/dir/pic%20one.jpg?x=1"));
         QCOMPARE(first.data(Qt::ToolTipRole).toString(),
                  QStringLiteral("http://h/dir/pic%20one.jpg?x=1"));
         QCOMPARE(first.data(AddressRole).toString(), first.data(Qt::ToolTipRole).toString());
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(first.data(DimmedRole).toBool());
         QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("from a page"));
         QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("When"));
-        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("http://h/"));
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("file:///pictures/a.png"));
         QVERIFY(!model.index(1, 0).data(NaturalSizeRole).toSize().isValid());
         QCOMPARE(model.index(1, 0).data(BytesRole).toLongLong(), -1);
     }
