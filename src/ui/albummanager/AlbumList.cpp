@@ -56,11 +56,12 @@ std::optional<albumdb::Album> AlbumList::currentAlbum() const {
     return albumdb::Album{*listOf(item).albumId, item->text().toStdString()};
 }
 
-std::vector<albumdb::Album> AlbumList::albums() const {
-    std::vector<albumdb::Album> found;
-    for (int row = 1; row < count(); ++row)
-        found.push_back({*listOf(item(row)).albumId, item(row)->text().toStdString()});
-    return found;
+std::vector<ListChoice> AlbumList::otherLists(albumdb::PictureList list) const {
+    std::vector<ListChoice> choices;
+    for (int row = 0; row < count(); ++row)
+        if (listOf(item(row)) != list)
+            choices.push_back({listOf(item(row)), item(row)->text()});
+    return choices;
 }
 
 QString AlbumList::describe(albumdb::PictureList list) const {

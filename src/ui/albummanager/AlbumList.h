@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlbumManagerHooks.h"
 #include "DraggedPictures.h"
 #include "albumdb/AlbumStore.h"
 #include "albumdb/PictureListChanges.h"
@@ -24,7 +25,8 @@ public:
     void choose(albumdb::PictureList list);
     // The album chosen; none for the slide-show list.
     std::optional<albumdb::Album> currentAlbum() const;
-    std::vector<albumdb::Album> albums() const;
+    // Where pictures of `list` can go: every other entry, as a chooser offers them.
+    std::vector<ListChoice> otherLists(albumdb::PictureList list) const;
     // How messages name a list: "the slide-show list" or the album's name in quotes.
     QString describe(albumdb::PictureList list) const;
 

@@ -61,13 +61,7 @@ void PictureCommands::remove(const PictureSelection& chosen) {
 void PictureCommands::transferAsked(const PictureSelection& chosen, albumdb::Transfer how) {
     if (chosen.pictures.empty())
         return;
-    std::vector<ListChoice> choices;
-    if (!chosen.list.isSlideShow())
-        choices.push_back({albumdb::PictureList::slideShow(), tr("Slide-show list")});
-    for (const albumdb::Album& album : m_albums.albums())
-        if (albumdb::PictureList::album(album.id) != chosen.list)
-            choices.push_back(
-                {albumdb::PictureList::album(album.id), QString::fromStdString(album.name)});
+    const std::vector<ListChoice> choices = m_albums.otherLists(chosen.list);
     const QString title =
         how == albumdb::Transfer::Move ? tr("Move to Album") : tr("Copy to Album");
     if (const auto target = m_hooks.chooseList(m_window, title, choices))
