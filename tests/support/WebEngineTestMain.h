@@ -4,23 +4,28 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <memory>
 
 namespace brisklet::test {
 
-// Runs a script in the page and waits for its answer (an invalid value after 30 s).
+// Runs a script in the page and waits for its answer (an invalid value after 30 s). An answer
+// that comes after the wait has given up lands in a value nobody reads any more.
 inline QVariant evaluate(QWebEnginePage* page, const QString& script) {
     QEventLoop loop;
-    QVariant result;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        loop.quit();
+    const QPointer<QEventLoop> waiting(&loop);
+    auto result = std::make_shared<QVariant>();
+    page->runJavaScript(script, [waiting, result](const QVariant& value) {
+        *result = value;
+        if (waiting)
+            waiting->quit();
     });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
-    return result;
+    return *result;
 }
 
 } // namespace brisklet::test
