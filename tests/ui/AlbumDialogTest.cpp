@@ -7,11 +7,13 @@
 #include "ui/SelectAlbumDialog.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <deque>
 #include <memory>
@@ -172,6 +174,59 @@ private slots:
         if (!caption.isNull())
             QCOMPARE(widget->property("text").toString(), caption);
         QCOMPARE(widget->isVisibleTo(window.get()), shown);
+    }
+
+    void theListGrowsAndTheButtonsStayOnTheirEdges_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("size");
+        for (const char* dialog : {"add", "select"}) {
+            QTest::addRow("%s larger", dialog) << dialog << QSize(800, 600);
+            QTest::addRow("%s smallest", dialog) << dialog << QSize(0, 0);
+        }
+    }
+
+    void theListGrowsAndTheButtonsStayOnTheirEdges() {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, size);
+        const auto window = openDialog(dialog);
+        window->show();
+        const auto geometryOf = [&window](const char* name) {
+            return control<QWidget>(*window, name)->geometry();
+        };
+        const QRect list = geometryOf("albumList");
+        const QRect ok = geometryOf("okButton");
+        const QRect expiry = geometryOf("expiryDate");
+        const QSize opening = window->size();
+        window->resize(size);
+        const QSize gained = window->size() - opening;
+        QVERIFY(window->width() >= window->minimumWidth());
+        QCOMPARE(geometryOf("albumList"), list.adjusted(0, 0, gained.width(), gained.height()));
+        QCOMPARE(geometryOf("okButton"), ok.translated(gained.width(), 0));
+        if (control<QWidget>(*window, "expiryDate")->isVisible())
+            QCOMPARE(geometryOf("expiryDate"), expiry.translated(0, gained.height()));
+        // Nothing shown leaves the dialog or runs into the list.
+        for (const QWidget* shown : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!shown->isVisible() || shown == albumList(*window))
+                continue;
+            QVERIFY2(window->rect().contains(shown->geometry()), qPrintable(shown->objectName()));
+            QVERIFY2(!shown->geometry().intersects(geometryOf("albumList")),
+                     qPrintable(shown->objectName()));
+        }
+    }
+
+    void aDialogOnATinyScreenKeepsItsControlsInReach() {
+        const QScreen* tiny = nullptr;
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == QStringLiteral("Tiny"))
+                tiny = screen;
+        QVERIFY(tiny != nullptr);
+        QCursor::setPos(tiny->geometry().center());
+        const auto window = openDialog("add");
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
+        // As short as it may be, and no wider than the screen.
+        QCOMPARE(window->height(), window->minimumHeight());
+        QVERIFY(window->width() < tiny->availableGeometry().width());
+        QVERIFY(tiny->availableGeometry().contains(window->geometry().topLeft()));
     }
 
     void windowLook_data() {
