@@ -6,6 +6,8 @@ namespace {
 const QString kWebSiteUrlKey = QStringLiteral("WebSite/Url");
 const QString kSitePortKey = QStringLiteral("Brisklet/SitePort");
 const QString kRemoteDebuggingKey = QStringLiteral("Brisklet/RemoteDebuggingEndpoint");
+const QString kMainWindowGeometryKey = QStringLiteral("MainWindow/Geometry");
+const QString kMainWindowMaximizedKey = QStringLiteral("MainWindow/Maximized");
 
 } // namespace
 
@@ -38,6 +40,19 @@ QString UserSettings::remoteDebuggingEndpoint() const {
 
 void UserSettings::setRemoteDebuggingEndpoint(const QString& endpoint) {
     m_settings.setValue(kRemoteDebuggingKey, endpoint);
+}
+
+QRect UserSettings::mainWindowGeometry() const {
+    return m_settings.value(kMainWindowGeometryKey).toRect();
+}
+
+bool UserSettings::mainWindowMaximized() const {
+    return m_settings.value(kMainWindowMaximizedKey, false).toBool();
+}
+
+void UserSettings::setMainWindowPlacement(const QRect& geometry, bool maximized) {
+    m_settings.setValue(kMainWindowGeometryKey, geometry);
+    m_settings.setValue(kMainWindowMaximizedKey, maximized);
 }
 
 QString builtInSiteUrl(quint16 port) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSettings>
 #include <QString>
 
@@ -26,6 +27,12 @@ public:
     void setRemoteDebuggingEndpoint(const QString& endpoint);
 
     static constexpr const char* kDefaultRemoteDebuggingEndpoint = "http://127.0.0.1:9222";
+
+    // The main window's last place and size when neither maximised nor full screen, and
+    // whether it was maximised; an empty rectangle until it has closed once.
+    QRect mainWindowGeometry() const;
+    bool mainWindowMaximized() const;
+    void setMainWindowPlacement(const QRect& geometry, bool maximized);
 
 private:
     QSettings m_settings;

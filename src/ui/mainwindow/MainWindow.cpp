@@ -10,9 +10,12 @@
 #include "requests/RequestPage.h"
 #include "startup/AppState.h"
 #include "ui/AboutDialog.h"
+#include "ui/AnchoredLayout.h"
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/WebAddress.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -21,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -115,10 +117,7 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/icon.png")));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(pixels(10395), pixels(10335));
+    resize(kOpeningSize);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(255, 128, 255));
     background.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/mainwindow/background.png")));
@@ -126,11 +125,12 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
     setAutoFillBackground(true);
 
     createControls();
+    layOutControls();
+    orderTabs();
     connectHandlers();
     // Esc closes the window whichever control has the focus, the page included.
     qApp->installEventFilter(this);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitOnScreen(*this);
     showOpeningPages();
 }
 
@@ -189,12 +189,23 @@ void MainWindow::createOptions() {
     m_aboutButton->setText(tr("About"));
     m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
     m_aboutButton->setFont(captionFont());
+    m_fullScreenAction = new QAction(tr("Full Screen"), this);
+    m_fullScreenAction->setObjectName(QStringLiteral("fullScreenAction"));
+    m_fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreenAction->setToolTip(tr("Show the preview alone on the whole screen (F11)"));
+    m_fullScreenAction->setCheckable(true);
+    addAction(m_fullScreenAction);
+    m_fullScreenButton =
+        named(new QToolButton(this), "fullScreenButton", twipsRect(90, 15, 1275, 270));
+    m_fullScreenButton->setDefaultAction(m_fullScreenAction);
+    m_fullScreenButton->setFont(captionFont());
     optionCaption(*m_startPageOption, "startPageCaption", "Winner", twipsRect(3135, 0, 615, 195),
                   m_slideShowOption->x());
     optionCaption(*m_slideShowOption, "slideShowCaption", "Images Slide Show",
                   twipsRect(4095, 0, 1620, 195), m_albumOption->x());
+    // The last caption keeps clear of the about button when the window narrows.
     optionCaption(*m_albumOption, "albumCaption", "Images Album", twipsRect(6000, 0, 1185, 195),
-                  m_aboutButton->x());
+                  pixels(7500));
     m_startPageOption->setChecked(true);
 }
 
@@ -222,6 +233,65 @@ void MainWindow::createPageAlbumControls() {
                                   twipsRect(8400, 300, 1935, 360));
 }
 
+// The pane takes all the room the window gains; the rows above and below stay on their edges,
+// the options in the middle of theirs.
+void MainWindow::layOutControls() {
+    using Follow = AnchoredLayout::Follow;
+    m_layout = new AnchoredLayout(*this, kOpeningSize, kMinimumSize);
+    const Follow middle{0.5, 0, 0, 0};
+    const Follow right{1, 0, 0, 0};
+    const Follow bottomRight{1, 1, 0, 0};
+    m_layout->addAnchored(findChild<QWidget*>(QStringLiteral("makerLabel")), {0.5, 0.5, 0, 0});
+    m_layout->addAnchored(m_fullScreenButton, {});
+    for (const char* name : {"startPageOption", "startPageCaption", "slideShowOption",
+                             "slideShowCaption", "albumOption", "albumCaption"})
+        m_layout->addAnchored(findChild<QWidget*>(QLatin1String(name)), middle);
+    m_layout->addAnchored(m_aboutButton, right);
+    m_layout->addAnchored(findChild<QWidget*>(QStringLiteral("pageListCaption")), {});
+    m_layout->addAnchored(m_pageList, {0, 0, 1, 0});
+    for (QWidget* button : {m_refreshButton, m_videoGalleryButton, m_addressAlbumButton})
+        m_layout->addAnchored(button, right);
+    m_layout->addAnchored(m_previewPane, {0, 0, 1, 1});
+    for (QWidget* button : {m_tutorialButton, m_downloadButton, m_slideShowButton, m_closeButton})
+        m_layout->addAnchored(button, bottomRight);
+}
+
+// From the top of the window to the bottom, left to right.
+void MainWindow::orderTabs() {
+    const QList<QWidget*> order{m_fullScreenButton, m_startPageOption,    m_slideShowOption,
+                                m_albumOption,      m_aboutButton,        m_pageList,
+                                m_refreshButton,    m_videoGalleryButton, m_addressAlbumButton,
+                                m_previewPane,      m_tutorialButton,     m_downloadButton,
+                                m_slideShowButton,  m_closeButton};
+    for (QWidget* control : order)
+        control->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool MainWindow::isPaneAlone() const {
+    return m_layout->alone() != nullptr;
+}
+
+void MainWindow::setPaneAlone(bool alone) {
+    if (alone == isPaneAlone())
+        return;
+    m_fullScreenAction->setChecked(alone);
+    if (alone) {
+        m_maximizedBeforeFullScreen = isMaximized();
+        m_layout->setAlone(m_previewPane);
+        showFullScreen();
+        m_previewPane->setFocus();
+    } else {
+        m_layout->setAlone(nullptr);
+        if (m_maximizedBeforeFullScreen)
+            showMaximized();
+        else
+            showNormal();
+    }
+    emit paneAloneChanged(alone);
+}
+
 void MainWindow::connectHandlers() {
     connect(m_startPageOption, &QRadioButton::clicked, this, &MainWindow::showStartPage);
     connect(m_slideShowOption, &QRadioButton::clicked, this, &MainWindow::showSlideShow);
@@ -234,6 +304,13 @@ void MainWindow::connectHandlers() {
     connect(m_aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &MainWindow::showAbout);
+    connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::setPaneAlone);
+    for (const QKeySequence& keys :
+         {QKeySequence(QKeySequence::Close), QKeySequence(Qt::CTRL | Qt::Key_W),
+          QKeySequence(QKeySequence::Quit), QKeySequence(Qt::CTRL | Qt::Key_Q)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(QKeySequence::Refresh), this), &QShortcut::activated, this,
+            &MainWindow::refreshPageList);
     connect(m_pageList, &QComboBox::activated, this, &MainWindow::showPickedPageAlbum);
     connect(m_refreshButton, &QAbstractButton::clicked, this, &MainWindow::refreshPageList);
     connect(m_videoGalleryButton, &QAbstractButton::clicked, this, &MainWindow::showVideoGallery);
@@ -502,7 +579,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this) {
-            close();
+            // In full screen Esc only brings the window back.
+            if (isPaneAlone())
+                setPaneAlone(false);
+            else
+                close();
             return true;
         }
     }

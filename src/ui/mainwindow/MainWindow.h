@@ -8,6 +8,7 @@
 #include "platform/BoundedWait.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
@@ -16,6 +17,8 @@
 #include <string>
 
 class QAbstractButton;
+class QAction;
+class QToolButton;
 class QComboBox;
 class QRadioButton;
 
@@ -30,6 +33,7 @@ class BrowserPane;
 
 namespace brisklet::ui {
 
+class AnchoredLayout;
 class ShownPage;
 
 // "Orvetta", the main window: one large preview pane, three options that choose what it
@@ -41,6 +45,9 @@ public:
     static constexpr std::chrono::milliseconds kRequestPause{1500};
     // The preview mode in which the window shows the album of pageUrl, loaded by itself.
     static constexpr const char* kLinkImagePreview = "LinkImagePreview";
+    // 10395 by 10335 twips; the window grows from there and shrinks down to kMinimumSize.
+    static constexpr QSize kOpeningSize{693, 689};
+    static constexpr QSize kMinimumSize{520, 320};
 
     MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
                MainWindowFeatures features, QWidget* parent = nullptr);
@@ -78,6 +85,10 @@ public:
     void awaitPage(QObject* coming);
     bool awaits(const QObject* coming) const;
 
+    // Full screen: the preview pane alone on the whole screen, and back as the window was.
+    bool isPaneAlone() const;
+    void setPaneAlone(bool alone);
+
     // Seams for tests and benchmarks.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
@@ -87,6 +98,7 @@ public:
 
 signals:
     void closed();
+    void paneAloneChanged(bool alone);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +108,8 @@ private:
     void createControls();
     void createOptions();
     void createPageAlbumControls();
+    void layOutControls();
+    void orderTabs();
     void connectHandlers();
     void showOpeningPages();
     void showStartPage();
@@ -143,6 +157,10 @@ private:
     QAbstractButton* m_refreshButton = nullptr;
     QAbstractButton* m_videoGalleryButton = nullptr;
     QAbstractButton* m_addressAlbumButton = nullptr;
+    QAction* m_fullScreenAction = nullptr;
+    QToolButton* m_fullScreenButton = nullptr;
+    AnchoredLayout* m_layout = nullptr;
+    bool m_maximizedBeforeFullScreen = false;
 
     QPointer<QObject> m_awaitedPage;
     std::chrono::milliseconds m_requestPause = kRequestPause;
