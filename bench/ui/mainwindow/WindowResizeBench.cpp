@@ -125,7 +125,8 @@ void waitForGallery(QWebEngineView& view) {
     loop.exec();
     const int pictures = evaluate(*view.page(), QStringLiteral("document.images.length")).toInt();
     if (view.url().path() != kGalleryPath || pictures != 2 * kEntries)
-        bench::failCheck("the gallery shows " + std::to_string(pictures) + " pictures, not " +
+        bench::failCheck(view.url().toString().toStdString() + ": the gallery shows " +
+                         std::to_string(pictures) + " pictures, not " +
                          std::to_string(2 * kEntries));
 }
 
