@@ -8,6 +8,7 @@ const QString kSitePortKey = QStringLiteral("Brisklet/SitePort");
 const QString kRemoteDebuggingKey = QStringLiteral("Brisklet/RemoteDebuggingEndpoint");
 const QString kMainWindowGeometryKey = QStringLiteral("MainWindow/Geometry");
 const QString kMainWindowMaximizedKey = QStringLiteral("MainWindow/Maximized");
+const QString kSlideShowIntervalKey = QStringLiteral("SlideShow/Interval");
 
 } // namespace
 
@@ -53,6 +54,14 @@ bool UserSettings::mainWindowMaximized() const {
 void UserSettings::setMainWindowPlacement(const QRect& geometry, bool maximized) {
     m_settings.setValue(kMainWindowGeometryKey, geometry);
     m_settings.setValue(kMainWindowMaximizedKey, maximized);
+}
+
+int UserSettings::slideShowInterval() const {
+    return m_settings.value(kSlideShowIntervalKey, 0).toInt();
+}
+
+void UserSettings::setSlideShowInterval(int seconds) {
+    m_settings.setValue(kSlideShowIntervalKey, seconds);
 }
 
 QString builtInSiteUrl(quint16 port) {

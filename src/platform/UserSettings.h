@@ -12,6 +12,9 @@ class UserSettings {
 public:
     UserSettings();
 
+    // The file that holds them.
+    QString fileName() const { return m_settings.fileName(); }
+
     QString webSiteUrl() const;
     // Written only when it changes, so a start that finds it in place touches no file.
     void setWebSiteUrl(const QString& url);
@@ -33,6 +36,10 @@ public:
     QRect mainWindowGeometry() const;
     bool mainWindowMaximized() const;
     void setMainWindowPlacement(const QRect& geometry, bool maximized);
+
+    // Seconds each picture of a slide show stays, as the user chose it last; 0 until then.
+    int slideShowInterval() const;
+    void setSlideShowInterval(int seconds);
 
 private:
     QSettings m_settings;
