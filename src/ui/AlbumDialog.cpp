@@ -2,6 +2,7 @@
 
 #include "AnchoredLayout.h"
 #include "ClickableLabel.h"
+#include "FocusRing.h"
 #include "InputBox.h"
 #include "ScreenFit.h"
 #include "Twips.h"
@@ -69,6 +70,7 @@ AlbumDialog::AlbumDialog(AppState& state, MessageService& messages, const AlbumD
     layOutControls();
     connectHandlers();
     fitOnScreen(*this);
+    new FocusRing(*this);
     m_albumList->setFocus();
 }
 

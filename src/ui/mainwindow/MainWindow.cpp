@@ -3,6 +3,7 @@
 #include "AlbumChooser.h"
 #include "OptionCaption.h"
 #include "ShownPage.h"
+#include "SlideShowWatch.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 #include "pages/PageName.h"
@@ -11,6 +12,8 @@
 #include "startup/AppState.h"
 #include "ui/AboutDialog.h"
 #include "ui/AnchoredLayout.h"
+#include "ui/DesktopLook.h"
+#include "ui/FocusRing.h"
 #include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/WebAddress.h"
@@ -74,13 +77,9 @@ void optionCaption(QAbstractButton& option, const char* name, const char* text,
     label->fitWithin(roomEnd - geometry.x());
 }
 
-QRadioButton* option(QWidget* parent, const char* name, const QRect& geometry) {
+QRadioButton* option(QWidget* parent, DesktopLook& look, const char* name, const QRect& geometry) {
     auto* button = named(new QRadioButton(parent), name, geometry);
-    button->setAutoFillBackground(true);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Button, Qt::white);
-    button->setPalette(palette);
+    look.addWhiteBacked(button);
     return button;
 }
 
@@ -118,16 +117,15 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/icon.png")));
     resize(kOpeningSize);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(255, 128, 255));
-    background.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/mainwindow/background.png")));
-    setPalette(background);
-    setAutoFillBackground(true);
+    m_look = new DesktopLook(
+        *this, {QColor(255, 128, 255), QStringLiteral(":/mainwindow/background.png")},
+        {QColor(48, 22, 52), QStringLiteral(":/mainwindow/background-dark.png")});
 
     createControls();
     layOutControls();
     orderTabs();
     connectHandlers();
+    new FocusRing(*this);
     // Esc closes the window whichever control has the focus, the page included.
     qApp->installEventFilter(this);
     fitOnScreen(*this);
@@ -160,6 +158,7 @@ void MainWindow::createControls() {
                              twipsRect(3000, -3000, 4455, 2295));
     m_pageLoaderPane->hide();
     m_shownPage = new ShownPage(*m_previewPane->page(), this);
+    m_slideShowWatch = new SlideShowWatch(*m_previewPane, this);
 
     m_tutorialButton =
         pictureButton(this, "tutorialButton", "Tutorial", "tutorial.png",
@@ -182,9 +181,9 @@ void MainWindow::createControls() {
 // The three options along the top, each caption beside its option. The picture buttons fill
 // the bottom row, so the about box gets a small button at the end of this row, and F1.
 void MainWindow::createOptions() {
-    m_startPageOption = option(this, "startPageOption", twipsRect(2895, 0, 195, 195));
-    m_slideShowOption = option(this, "slideShowOption", twipsRect(3855, 0, 195, 195));
-    m_albumOption = option(this, "albumOption", twipsRect(5775, 0, 190, 195));
+    m_startPageOption = option(this, *m_look, "startPageOption", twipsRect(2895, 0, 195, 195));
+    m_slideShowOption = option(this, *m_look, "slideShowOption", twipsRect(3855, 0, 195, 195));
+    m_albumOption = option(this, *m_look, "albumOption", twipsRect(5775, 0, 190, 195));
     m_aboutButton = named(new QToolButton(this), "aboutButton", twipsRect(9360, 15, 975, 270));
     m_aboutButton->setText(tr("About"));
     m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
@@ -258,15 +257,35 @@ void MainWindow::layOutControls() {
 
 // From the top of the window to the bottom, left to right.
 void MainWindow::orderTabs() {
-    const QList<QWidget*> order{m_fullScreenButton, m_startPageOption,    m_slideShowOption,
-                                m_albumOption,      m_aboutButton,        m_pageList,
-                                m_refreshButton,    m_videoGalleryButton, m_addressAlbumButton,
-                                m_previewPane,      m_tutorialButton,     m_downloadButton,
-                                m_slideShowButton,  m_closeButton};
-    for (QWidget* control : order)
+    m_tabOrder = {m_fullScreenButton,   m_startPageOption, m_slideShowOption, m_albumOption,
+                  m_aboutButton,        m_pageList,        m_refreshButton,   m_videoGalleryButton,
+                  m_addressAlbumButton, m_previewPane,     m_tutorialButton,  m_downloadButton,
+                  m_slideShowButton,    m_closeButton};
+    for (QWidget* control : m_tabOrder)
         control->setFocusPolicy(Qt::StrongFocus);
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+}
+
+// The pane's inner view comes into being after the order was set, so the order is kept here:
+// past the last control Tab comes round to the first. A page passes the focus on once Tab has
+// gone through its links.
+bool MainWindow::focusNextPrevChild(bool next) {
+    qsizetype at = -1;
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr && at < 0;
+         widget = widget->parentWidget())
+        at = m_tabOrder.indexOf(widget);
+    const qsizetype count = m_tabOrder.size();
+    // From outside the order, Tab starts at the first control and Shift+Tab at the last.
+    const qsizetype from = at >= 0 ? at : (next ? count - 1 : 0);
+    for (qsizetype step = 1; step <= count; ++step) {
+        QWidget* control = m_tabOrder[(from + (next ? step : count - step)) % count];
+        if (control->isVisible() && control->isEnabled()) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool MainWindow::isPaneAlone() const {
@@ -568,6 +587,7 @@ void MainWindow::guarded(const std::function<Status()>& handler) {
 // the commands still waiting stop.
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_messages.windowClosed();
+    m_slideShowWatch->end();
     dropAwaitedPage();
     m_abandonedWaits.emplace();
     QWidget::closeEvent(event);

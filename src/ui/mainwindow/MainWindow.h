@@ -34,7 +34,9 @@ class BrowserPane;
 namespace brisklet::ui {
 
 class AnchoredLayout;
+class DesktopLook;
 class ShownPage;
+class SlideShowWatch;
 
 // "Orvetta", the main window: one large preview pane, three options that choose what it
 // shows (the start page, the slide show, an album gallery) and the picture buttons below.
@@ -103,6 +105,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -148,6 +151,7 @@ private:
     webengine::BrowserPane* m_previewPane = nullptr;
     webengine::BrowserPane* m_pageLoaderPane = nullptr;
     ShownPage* m_shownPage = nullptr;
+    SlideShowWatch* m_slideShowWatch = nullptr;
     QAbstractButton* m_tutorialButton = nullptr;
     QAbstractButton* m_downloadButton = nullptr;
     QAbstractButton* m_slideShowButton = nullptr;
@@ -160,6 +164,8 @@ private:
     QAction* m_fullScreenAction = nullptr;
     QToolButton* m_fullScreenButton = nullptr;
     AnchoredLayout* m_layout = nullptr;
+    QList<QWidget*> m_tabOrder;
+    DesktopLook* m_look = nullptr;
     bool m_maximizedBeforeFullScreen = false;
 
     QPointer<QObject> m_awaitedPage;

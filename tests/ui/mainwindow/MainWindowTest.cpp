@@ -15,6 +15,7 @@
 #include "support/TempProgramFolder.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
+#include "ui/FocusRing.h"
 #include "ui/SelectAlbumDialog.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/DialogAlbumChooser.h"
@@ -818,6 +819,41 @@ private slots:
             QVERIFY2(shown == QStringLiteral("aboutDialog"), byKey ? "F1" : "button");
         }
         QVERIFY(m_messages.shown.empty());
+    }
+
+    // Tab goes from the top of the window to the bottom, and the control with the focus is
+    // framed where every style shows it; a click gives focus without the frame.
+    void tabGoesTopToBottomWithAVisibleFrame() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(pane().waitUntilLoaded());
+        auto* ring = m_window->findChild<ui::FocusRing*>();
+        QVERIFY(ring != nullptr);
+        const QStringList order = {"fullScreenButton", "startPageOption",    "slideShowOption",
+                                   "albumOption",      "aboutButton",        "pageList",
+                                   "refreshButton",    "videoGalleryButton", "addressAlbumButton",
+                                   "previewPane",      "tutorialButton",     "closeButton"};
+        control<QWidget>("closeButton")->setFocus(Qt::OtherFocusReason);
+        int lastTop = -1;
+        for (const QString& name : order) {
+            QWidget* expected = control<QWidget>(name.toLatin1().constData());
+            // A page takes a Tab for each of its links before the focus leaves it.
+            for (int tab = 0; tab < 50 && ring->framed() != expected; ++tab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(20); // the page passes the focus on in its own time
+            }
+            QCOMPARE(ring->framed(), expected);
+            QVERIFY(ring->isVisible());
+            const QRect framed(expected->mapTo(m_window.get(), QPoint()), expected->size());
+            QVERIFY2(ring->geometry().contains(framed.intersected(m_window->rect())),
+                     qPrintable(name));
+            // Controls of one row stand a pixel or two apart.
+            QVERIFY2(framed.top() >= lastTop - 4, qPrintable(name));
+            lastTop = framed.top();
+        }
+
+        QTest::mouseClick(control<QWidget>("refreshButton"), Qt::LeftButton);
+        QVERIFY(!ring->isVisible());
     }
 
     void closingEndsTheRun_data() {
