@@ -32,6 +32,7 @@ unset DISPLAY WAYLAND_DISPLAY
 
 benchmarks=(
   "ai-mode|bench/ai-mode.sh $build 200"
+  "ai-notifications|bench/ai-notifications.sh $build 200"
   "dialogs|bench/ui/dialogs.sh"
   "main-window|bench/ui/mainwindow.sh"
   "window-resize|bench/ui/window-resize.sh"
