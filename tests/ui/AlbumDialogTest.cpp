@@ -3,6 +3,7 @@
 #include "DialogTestKit.h"
 #include "support/AlbumTestState.h"
 #include "ui/AddImageDialog.h"
+#include "ui/FocusRing.h"
 #include "ui/InputBox.h"
 #include "ui/SelectAlbumDialog.h"
 
@@ -212,6 +213,37 @@ private slots:
             QVERIFY2(!shown->geometry().intersects(geometryOf("albumList")),
                      qPrintable(shown->objectName()));
         }
+    }
+
+    // Each control Tab reaches is framed, and the frame stays inside the dialog.
+    void tabFramesEveryControl_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("add") << "add";
+        QTest::newRow("select") << "select";
+    }
+
+    void tabFramesEveryControl() {
+        QFETCH(QString, dialog);
+        addThreeAlbums();
+        const auto window = openDialog(dialog);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* ring = window->findChild<ui::FocusRing*>();
+        QVERIFY(ring != nullptr);
+        QSet<QWidget*> framed;
+        for (int tab = 0; tab < 12; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The control the user sees: a date box, not the text field inside it.
+            QWidget* focused = QApplication::focusWidget();
+            while (focused->parentWidget()->focusProxy() == focused)
+                focused = focused->parentWidget();
+            QCOMPARE(ring->framed(), focused);
+            QVERIFY(window->rect().contains(ring->geometry()));
+            framed << focused;
+        }
+        QVERIFY(framed.contains(albumList(*window)));
+        QVERIFY(framed.contains(control<QWidget>(*window, "okButton")));
     }
 
     void aDialogOnATinyScreenKeepsItsControlsInReach() {
