@@ -13,6 +13,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/AnchoredLayout.h"
 #include "ui/DesktopLook.h"
+#include "ui/FittingIndicatorStyle.h"
 #include "ui/FocusRing.h"
 #include "ui/ScreenFit.h"
 #include "ui/Twips.h"
@@ -80,6 +81,10 @@ void optionCaption(QAbstractButton& option, const char* name, const char* text,
 QRadioButton* option(QWidget* parent, DesktopLook& look, const char* name, const QRect& geometry) {
     auto* button = named(new QRadioButton(parent), name, geometry);
     look.addWhiteBacked(button);
+    // Its circle fills the button whole, at any scale factor.
+    auto* style = new FittingIndicatorStyle;
+    style->setParent(button);
+    button->setStyle(style);
     return button;
 }
 
