@@ -103,6 +103,20 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const char* text, 
     return button;
 }
 
+// The desktop's keys for closing and quitting, and Ctrl+W and Ctrl+Q on every desktop: each key
+// once, since two shortcuts on one key cancel each other out.
+QList<QKeySequence> closingKeys() {
+    QList<QKeySequence> keys;
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close) +
+                                       QKeySequence::keyBindings(QKeySequence::Quit) +
+                                       QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_W),
+                                                           QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+    }
+    return keys;
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
@@ -329,9 +343,7 @@ void MainWindow::connectHandlers() {
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &MainWindow::showAbout);
     connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::setPaneAlone);
-    for (const QKeySequence& keys :
-         {QKeySequence(QKeySequence::Close), QKeySequence(Qt::CTRL | Qt::Key_W),
-          QKeySequence(QKeySequence::Quit), QKeySequence(Qt::CTRL | Qt::Key_Q)})
+    for (const QKeySequence& keys : closingKeys())
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(QKeySequence::Refresh), this), &QShortcut::activated, this,
             &MainWindow::refreshPageList);

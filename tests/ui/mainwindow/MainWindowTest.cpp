@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -854,6 +855,23 @@ private slots:
 
         QTest::mouseClick(control<QWidget>("refreshButton"), Qt::LeftButton);
         QVERIFY(!ring->isVisible());
+    }
+
+    // Two shortcuts on one key cancel each other out: on desktops whose own Quit key is Ctrl+Q,
+    // Ctrl+Q would close nothing.
+    void noTwoShortcutsShareAKey() {
+        QList<QKeySequence> keys;
+        for (const QShortcut* shortcut : m_window->findChildren<QShortcut*>())
+            keys << shortcut->key();
+        for (const QAction* action : m_window->actions())
+            keys << action->shortcuts();
+        for (const QKeySequence& key : keys)
+            QVERIFY2(keys.count(key) == 1, qPrintable(key.toString()));
+        for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit) +
+                                           QKeySequence::keyBindings(QKeySequence::Close))
+            QVERIFY2(keys.contains(key), qPrintable(key.toString()));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
     }
 
     void closingEndsTheRun_data() {
