@@ -2,6 +2,7 @@
 
 #include "AnchoredLayout.h"
 #include "ClickableLabel.h"
+#include "DesktopLook.h"
 #include "FocusRing.h"
 #include "InputBox.h"
 #include "ScreenFit.h"
@@ -134,7 +135,7 @@ void AlbumDialog::buildAddressLink() {
     m_addressLink->setTextFormat(Qt::PlainText);
     m_addressLink->setCursor(Qt::PointingHandCursor);
     QPalette blue = m_addressLink->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::WindowText, readableBlue(Qt::blue));
     m_addressLink->setPalette(blue);
 }
 

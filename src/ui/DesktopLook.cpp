@@ -16,6 +16,11 @@ bool isDarkPalette(const QPalette& palette) {
            palette.color(QPalette::WindowText).lightness();
 }
 
+QColor readableBlue(const QColor& blue) {
+    const QPalette desktop = QApplication::palette();
+    return isDarkPalette(desktop) ? desktop.color(QPalette::Link) : blue;
+}
+
 DesktopLook::DesktopLook(QWidget& window, Background light, Background dark)
     : QObject(&window), m_window(window), m_light(std::move(light)), m_dark(std::move(dark)) {
     m_window.setAutoFillBackground(true);

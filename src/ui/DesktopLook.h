@@ -14,6 +14,10 @@ namespace brisklet::ui {
 // Whether a palette is a dark one: light text on a dark window.
 bool isDarkPalette(const QPalette& palette);
 
+// Blue text as the windows' own look has it on a light desktop; on a dark one, where dark blue
+// cannot be read, the desktop's colour for links.
+QColor readableBlue(const QColor& blue);
+
 // Gives a window its own back colour and background picture over the desktop's palette, with
 // the dark variants while that palette is dark, and follows the desktop when it changes. The
 // pictures come sharp at any scale factor from their "@2x" versions.

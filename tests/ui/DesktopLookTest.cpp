@@ -9,6 +9,7 @@
 
 using brisklet::ui::DesktopLook;
 using brisklet::ui::isDarkPalette;
+using brisklet::ui::readableBlue;
 
 namespace {
 
@@ -39,6 +40,7 @@ private slots:
     void followsTheDesktopLightOrDark();
     void picturesAreSharpAtAScaleFactorOf2();
     void tellsDarkPalettes();
+    void blueTextIsReadableOnEitherDesktop();
 
 private:
     // A picture of one colour, with its twice-as-large version beside it.
@@ -107,6 +109,15 @@ void DesktopLookTest::picturesAreSharpAtAScaleFactorOf2() {
 void DesktopLookTest::tellsDarkPalettes() {
     QVERIFY(isDarkPalette(darkPalette()));
     QVERIFY(!isDarkPalette(m_light));
+}
+
+// Dark blue text stays readable on a dark desktop.
+void DesktopLookTest::blueTextIsReadableOnEitherDesktop() {
+    QCOMPARE(readableBlue(Qt::blue), QColor(Qt::blue));
+    QPalette dark = darkPalette();
+    dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    QApplication::setPalette(dark);
+    QCOMPARE(readableBlue(Qt::blue), QColor(120, 170, 255));
 }
 
 QTEST_MAIN(DesktopLookTest)
