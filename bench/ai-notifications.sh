@@ -26,7 +26,8 @@ unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 # A session bus that starts no service by itself, and the notification service on it.
 cat > "$work/session.conf" <<CONF
 <busconfig><type>session</type><listen>unix:dir=$work</listen><auth>EXTERNAL</auth>
-<policy context="default"><allow send_destination="*"/><allow own="*"/></policy></busconfig>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy></busconfig>
 CONF
 dbus-daemon --nofork --nosyslog --config-file="$work/session.conf" --print-address=3 \
   3>"$work/address" 2>/dev/null &
