@@ -3,6 +3,7 @@
 #include "common/Application.h"
 #include "common/Result.h"
 #include "platform/Display.h"
+#include "platform/dbus/DesktopNotification.h"
 #include "ui/WidgetsModule.h"
 #include "ui/mainwindow/MainWindowModule.h"
 
@@ -86,6 +87,10 @@ int QtDesktop::showMainWindow(AppState& state) {
         return 1;
     }
     return (*entry)(state, messages());
+}
+
+void QtDesktop::notify(const std::string& summary, const std::string& body) {
+    dbus::showDesktopNotification(QString::fromStdString(summary), QString::fromStdString(body));
 }
 
 int QtDesktop::showAddImageDialog(AppState& state) {
