@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     std::vector<test::ExpectedPicture> documented;
-    std::vector<PageValue> values = {{ValueKind::HtmlAttribute, folder}};
+    std::vector<PageValue> values = {{ValueKind::AddressPath, folder}};
     for (const auto& picture : pictures) {
         documented.push_back(
             {kValue, picture.width, picture.height, documentedKilobytes(picture.fileSize)});

@@ -21,9 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(script.starts_with("x"), "the script escaper appends");
     requireWrittenValue(ValueKind::ScriptString, std::string_view(script).substr(1), value);
 
-    std::string path = "x";
-    slideshow::appendUrlPathText(path, value);
-    require(path.starts_with("x"), "the path escaper appends");
-    requireWrittenValue(ValueKind::AddressPath, std::string_view(path).substr(1), value);
+    requireWrittenValue(ValueKind::AddressPath, pathAddress(value), value);
     return 0;
 }

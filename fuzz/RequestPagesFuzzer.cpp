@@ -15,11 +15,22 @@ namespace {
 
 constexpr std::string_view kSite = "http://127.0.0.1:48152/Quillfen";
 
+// A value holding a comma or starting with a double quote stands in double quotes, its own
+// double quotes doubled.
+std::string documentedItem(const std::string& value) {
+    if (value.find(',') == std::string::npos && !value.starts_with('"'))
+        return value;
+    std::string quoted = "\"";
+    for (const char c : value)
+        quoted += c == '"' ? std::string(2, c) : std::string(1, c);
+    return quoted + "\"";
+}
+
 // Each value appended to what the list holds so far: leading empty values add nothing.
 std::string documentedList(const std::vector<std::string>& values) {
     std::string list;
     for (const auto& value : values)
-        list = list.empty() ? value : list + "," + value;
+        list = list.empty() ? documentedItem(value) : list + "," + documentedItem(value);
     return list;
 }
 
@@ -65,7 +76,7 @@ void checkAlbumRequest(const std::string& albumName, const std::vector<std::stri
                           {{ValueKind::HtmlText, albumName},
                            {ValueKind::PercentEncodedAttr, albumName},
                            {ValueKind::HtmlAttribute, documentedList(addresses)},
-                           {ValueKind::HtmlAttribute, folder}});
+                           {ValueKind::AddressPath, folder}});
 }
 
 void checkVideoRequest(const DocumentSnapshot& document, const std::string& folder) {
@@ -76,7 +87,7 @@ void checkVideoRequest(const DocumentSnapshot& document, const std::string& fold
                                   {{"websites", kValue}, {"webTitles", ""}}, loadingPicture());
     requireDocumentedPage(page, documented,
                           {{ValueKind::HtmlAttribute, documentedVideoList(document)},
-                           {ValueKind::HtmlAttribute, folder}});
+                           {ValueKind::AddressPath, folder}});
 }
 
 } // namespace

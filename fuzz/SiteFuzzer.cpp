@@ -3,10 +3,12 @@
 // a picture gallery shows each address it was sent as two pictures.
 #include "site/BuiltInSite.h"
 #include "site/SiteRoutes.h"
+#include "support/AddressList.h"
 #include "support/HtmlScan.h"
 #include "support/PageValues.h"
 #include "support/Properties.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <httplib.h>
@@ -89,27 +91,52 @@ bool isGalleryAddress(const std::string& path) {
     return path == "/Quillfen/ImagesPage.php" || path == "/Quillfen/VideosPage.php";
 }
 
-// The items of a list as the request pages send it, empty ones dropped.
-std::vector<std::string> listItems(std::string_view list) {
-    std::vector<std::string> items;
-    for (std::size_t start = 0; start <= list.size();) {
-        const auto comma = std::min(list.find(',', start), list.size());
-        if (comma > start)
-            items.emplace_back(list.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return items;
+// The posted form as sent, when the request's head is plainly laid out (CR LF lines) and the
+// whole body follows it: the site reads the body itself, so the request holds no body fields.
+std::optional<std::string> postedBody(const httplib::Request& request, std::string_view raw) {
+    const auto headEnd = raw.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view head = raw.substr(0, headEnd);
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos;
+         at = head.find('\n', at + 1))
+        if (at == 0 || head[at - 1] != '\r')
+            return std::nullopt;
+    std::size_t length = 0;
+    const std::string value = request.get_header_value("Content-Length");
+    const auto read = std::from_chars(value.data(), value.data() + value.size(), length);
+    const std::string_view body = raw.substr(headEnd + 4);
+    if (read.ec != std::errc() || body.size() < length)
+        return std::nullopt;
+    return std::string(body.substr(0, length));
 }
 
-void checkPicturesGallery(const Answer& answer) {
-    const auto sent = listItems(answer.request.get_param_value("websites"));
+// The websites field of a gallery request: from the address, or the posted form.
+std::optional<std::string> sentWebsites(const httplib::Request& request, std::string_view raw) {
+    httplib::Params fields = request.params;
+    if (request.method == "POST" &&
+        request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+        const auto body = postedBody(request, raw);
+        if (!body)
+            return std::nullopt;
+        httplib::detail::parse_query_text(*body, fields);
+    }
+    const auto field = fields.find("websites");
+    return field == fields.end() ? std::nullopt : std::optional(field->second);
+}
+
+void checkPicturesGallery(const Answer& answer, std::string_view raw) {
+    const auto websites = sentWebsites(answer.request, raw);
+    if (!websites)
+        return;
+    const auto sent = nonEmpty(addressListItems(*websites));
     const auto sources = attributeValues(answer.response.body, "img", "src");
     require(sources.size() == 2 * sent.size(), "a gallery shows each address sent twice");
     for (std::size_t k = 0; k < sources.size(); ++k)
         requireWrittenValue(ValueKind::HtmlAttribute, sources[k], sent[k / 2]);
 }
 
-void checkAnswer(const Answer& answer, std::string_view written) {
+void checkAnswer(const Answer& answer, std::string_view raw, std::string_view written) {
     const auto& response = answer.response;
     if (written.starts_with(kGoOn))
         written.remove_prefix(kGoOn.size());
@@ -129,16 +156,17 @@ void checkAnswer(const Answer& answer, std::string_view written) {
             "every page of the site is UTF-8 HTML");
     require(response.body.find("<script") == std::string::npos, "no page holds a script");
     if (response.status == 200 && answer.request.path == "/Quillfen/ImagesPage.php")
-        checkPicturesGallery(answer);
+        checkPicturesGallery(answer, raw);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static InProcessSite site;
-    RequestStream stream({reinterpret_cast<const char*>(data), size});
+    const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    RequestStream stream(raw);
     const auto answer = site.answer(stream);
     if (answer)
-        checkAnswer(*answer, stream.response());
+        checkAnswer(*answer, raw, stream.response());
     return 0;
 }

@@ -72,7 +72,7 @@ void requireStaysInPlace(ValueKind kind, std::string_view written) {
         require(!leavesScript(written), "a script string ends no script element");
         return; // a raw quote or line end fails reading back
     case ValueKind::AddressPath:
-        require(!holdsAny(written, "\"&#?\\") && !holdsControl(written),
+        require(!holdsAny(written, "\"&#<>?\\") && !holdsControl(written),
                 "a path in an address closes no attribute and starts no query or fragment");
         return;
     case ValueKind::PercentEncodedAttr:
@@ -125,7 +125,7 @@ bool isPlain(ValueKind kind, std::string_view value) {
     case ValueKind::ScriptString:
         return !holdsAny(value, "\\\"<") && !holdsControl(value) && !holdsLineSeparator(value);
     case ValueKind::AddressPath:
-        return !holdsAny(value, "\"#%&?\\") && !holdsControl(value);
+        return !holdsAny(value, "\"#%&<>?\\") && !holdsControl(value);
     case ValueKind::PercentEncodedAttr:
         return std::ranges::all_of(value, isUnreserved);
     }

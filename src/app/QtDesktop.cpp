@@ -3,11 +3,14 @@
 #include "common/Application.h"
 #include "common/Result.h"
 #include "platform/Display.h"
+#include "platform/dbus/DesktopNotification.h"
 #include "ui/WidgetsModule.h"
 #include "ui/mainwindow/MainWindowModule.h"
 
 #include <QLibrary>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace brisklet {
 namespace {
@@ -17,6 +20,9 @@ constexpr const char* kWidgetsModuleFile = "brisklet-widgets.so";
 // The named entry of a module in the program folder; on failure, the loader's reason.
 template <typename Entry>
 Result<Entry> moduleEntry(const std::filesystem::path& file, const char* name) {
+    // The loader would go on to try "lib" + the name and report that one as missing.
+    if (std::error_code error; !std::filesystem::exists(file, error) && !error)
+        return Error{0, file.string() + ": no such file"};
     QLibrary library(QString::fromStdString(file.string()));
     if (const auto entry = reinterpret_cast<Entry>(library.resolve(name)))
         return entry;
@@ -81,6 +87,10 @@ int QtDesktop::showMainWindow(AppState& state) {
         return 1;
     }
     return (*entry)(state, messages());
+}
+
+void QtDesktop::notify(const std::string& summary, const std::string& body) {
+    dbus::showDesktopNotification(QString::fromStdString(summary), QString::fromStdString(body));
 }
 
 int QtDesktop::showAddImageDialog(AppState& state) {

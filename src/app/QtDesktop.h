@@ -23,6 +23,7 @@ public:
     void saveWebSiteUrl(const std::string& url) override;
     int showMainWindow(AppState& state) override;
     int showAddImageDialog(AppState& state) override;
+    void notify(const std::string& summary, const std::string& body) override;
 
 private:
     // The widgets module, or nothing (with a line on standard error) when it cannot load.

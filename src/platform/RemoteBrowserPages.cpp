@@ -29,7 +29,9 @@ Error pageGone(const BrowserTarget& page, const QString& why) {
 
 // Target ids become part of the debugging address; the browser's own are hex digits.
 bool isPlainId(const QString& id) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    // Anchored at the very end: "$" would also let a final line break through.
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     return plain.match(id).hasMatch();
 }
 

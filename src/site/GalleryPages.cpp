@@ -21,7 +21,8 @@ main { padding: 20px 28px; }
 .empty { padding: 40px; text-align: center; color: #7a6680; }
 .picture { display: flex; gap: 18px; align-items: flex-start; background: white;
            border-radius: 10px; box-shadow: 0 2px 8px rgba(80, 20, 90, .12);
-           margin: 0 0 20px; padding: 14px; }
+           margin: 0 0 20px; padding: 14px;
+           content-visibility: auto; contain-intrinsic-size: auto 150px; }
 .picture .thumb { width: 120px; height: 90px; object-fit: cover; border-radius: 6px;
                   background: #eee; flex: none; }
 .picture .full { max-width: 100%; max-height: 520px; border-radius: 6px; background: #eee; }

@@ -1,7 +1,11 @@
 #include "AlbumDialog.h"
 
 #include "AlbumCommands.h"
+#include "AnchoredLayout.h"
 #include "ClickableLabel.h"
+#include "DesktopLook.h"
+#include "FocusRing.h"
+#include "ScreenFit.h"
 #include "Twips.h"
 #include "WebAddress.h"
 #include "startup/AppState.h"
@@ -23,6 +27,8 @@ namespace {
 constexpr int kClientWidthTwips = 5985;
 constexpr int kClientHeightTwips = 4860;
 constexpr int kMarginTwips = 240;
+// Room enough for two buttons beside the list and the expiry controls below it.
+constexpr QSize kMinimumSize{280, 240};
 constexpr int kAlbumIdRole = Qt::UserRole;
 
 // Both dialogs list and create picture albums only.
@@ -56,9 +62,12 @@ AlbumDialog::AlbumDialog(AppState& state, MessageService& messages, const AlbumD
     : QDialog(parent), m_state(state), m_messages(messages), m_store(connectionOf(state)) {
     setObjectName(look.objectName);
     setWindowTitle(look.caption);
-    setFixedSize(pixels(kClientWidthTwips), pixels(kClientHeightTwips));
+    resize(pixels(kClientWidthTwips), pixels(kClientHeightTwips));
     buildControls(look);
+    layOutControls();
     connectHandlers();
+    fitOnScreen(*this);
+    new FocusRing(*this);
     m_albumList->setFocus();
 }
 
@@ -95,14 +104,34 @@ void AlbumDialog::buildControls(const AlbumDialogLook& look) {
         control->setVisible(look.albumCommandsShown);
 }
 
+// The list takes the room the dialog gains; the buttons stay on the right, the address and
+// the expiry controls at the bottom.
+void AlbumDialog::layOutControls() {
+    auto* layout = new AnchoredLayout(*this, size(), kMinimumSize);
+    layout->addAnchored(m_albumList, {0, 0, 1, 1});
+    for (QWidget* button : {m_okButton, m_cancelButton, m_newAlbumButton, m_deleteAlbumButton})
+        layout->addAnchored(button, {1, 0, 0, 0});
+    layout->addAnchored(m_addressLink, {0, 1, 1, 0});
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_expiryBox, m_expiryLabel, m_expiryDate})
+        layout->addAnchored(control, {0, 1, 0, 0});
+}
+
+void AlbumDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    showAddress();
+}
+
 void AlbumDialog::buildAddressLink() {
     m_addressLink = new ClickableLabel(this);
     m_addressLink->setObjectName(QStringLiteral("addressLink"));
-    m_addressLink->move(twipsPoint(240, 3120));
+    m_addressLink->setGeometry(
+        QRect(twipsPoint(240, 3120), QSize(pixels(kClientWidthTwips - 2 * kMarginTwips),
+                                           m_addressLink->fontMetrics().height() + 2)));
     m_addressLink->setTextFormat(Qt::PlainText);
     m_addressLink->setCursor(Qt::PointingHandCursor);
     QPalette blue = m_addressLink->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::WindowText, readableBlue(Qt::blue));
     m_addressLink->setPalette(blue);
 }
 
@@ -171,10 +200,9 @@ void AlbumDialog::loadAlbums() {
 void AlbumDialog::showAddress() {
     const QString address = QString::fromStdString(m_state.pageUrl);
     // Long addresses are shortened in the middle to fit the window; the tip shows them whole.
-    const int room = pixels(kClientWidthTwips - 2 * kMarginTwips);
-    m_addressLink->setText(m_addressLink->fontMetrics().elidedText(address, Qt::ElideMiddle, room));
+    m_addressLink->setText(
+        m_addressLink->fontMetrics().elidedText(address, Qt::ElideMiddle, m_addressLink->width()));
     m_addressLink->setToolTip(address);
-    m_addressLink->adjustSize();
 }
 
 std::optional<albumdb::Album> AlbumDialog::selectedAlbum() const {

@@ -1,6 +1,7 @@
 #include "GuiApplication.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 namespace brisklet::ui {
 namespace {
@@ -9,6 +10,15 @@ namespace {
 // left to static destruction it would outlive Qt's own globals and crash at exit (seen after
 // an input box had been shown).
 QApplication* created = nullptr;
+QtMessageHandler handlerBeforeStart = nullptr;
+
+// Qt aborts when no platform plugin can start (none installed, or the display cannot be
+// reached). Its own lines say why; the run then ends with the error status, not a crash.
+void endRunOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    handlerBeforeStart(type, context, message);
+    if (type == QtFatalMsg)
+        std::_Exit(1);
+}
 
 } // namespace
 
@@ -20,7 +30,9 @@ void ensureGuiApplication(const std::function<void()>& prepare) {
     static int argc = 1;
     static char name[] = "brisklet";
     static char* argv[] = {name, nullptr};
+    handlerBeforeStart = qInstallMessageHandler(endRunOnFatal);
     created = new QApplication(argc, argv);
+    qInstallMessageHandler(handlerBeforeStart);
     QApplication::setApplicationName(QStringLiteral("Brisklet"));
 }
 

@@ -10,12 +10,19 @@
 #include "support/RecordingMessageService.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 using namespace brisklet;
 
@@ -23,14 +30,24 @@ namespace {
 
 constexpr int kLoadChecks = 150; // a tenth of a second apart
 
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "RemoteBrowserPagesTest";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+// What the user reads when a page cannot be read for `why`.
+std::string pageNotReadMessage(const std::string& url, const std::string& why) {
+    return "The page " + url + " could not be read: " + why +
+           " It may have been closed; refresh the page list and try again.";
+}
+
 class BrowserPages : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "RemoteBrowserPagesTest";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
+        ensureApplication();
         chromium = std::make_unique<test::HeadlessChromium>();
         site = std::make_unique<test::LoopbackSite>();
         otherSite = std::make_unique<test::LoopbackSite>();
@@ -310,6 +327,174 @@ TEST_F(BrowserPages, APageClosedBeforeItIsReadIsAMessage) {
     EXPECT_EQ(state.generatedPage, "earlier page");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("could not be read"), std::string::npos);
+}
+
+// A remote-debugging endpoint of the test's own on 127.0.0.1, served by this thread's event
+// loop, which the program's bounded waits run. It records the first line of every request and
+// answers /json/list with `list` and anything else with 404; a silent one accepts connections
+// and never answers.
+class FakeEndpoint {
+public:
+    enum class Answers { Always, Never };
+
+    explicit FakeEndpoint(QByteArray list, Answers answers = Answers::Always)
+        : m_list(std::move(list)), m_answers(answers) {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { acceptAll(); });
+        if (!m_server.listen(QHostAddress::LocalHost))
+            throw std::runtime_error("the fake endpoint cannot listen");
+    }
+
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+    }
+
+    // The request lines received, once `count` of them are in (or all there are after a while).
+    const std::vector<std::string>& requestLines(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_requestLines.size() < count && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return m_requestLines;
+    }
+
+private:
+    void acceptAll() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            auto head = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QIODevice::readyRead, socket,
+                             [this, socket, head] { readRequest(*socket, *head); });
+        }
+    }
+
+    void readRequest(QTcpSocket& socket, QByteArray& head) {
+        if (head.contains("\r\n\r\n"))
+            return; // one request per connection
+        head += socket.readAll();
+        if (!head.contains("\r\n\r\n"))
+            return;
+        const QByteArray line = head.left(head.indexOf("\r\n"));
+        m_requestLines.push_back(line.toStdString());
+        if (m_answers == Answers::Never)
+            return;
+        const bool isList = line == "GET /json/list HTTP/1.1";
+        const QByteArray body = isList ? m_list : QByteArray("no such target");
+        socket.write(QByteArray(isList ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                     "\r\nContent-Type: application/json\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket.disconnectFromHost();
+    }
+
+    QByteArray m_list;
+    Answers m_answers;
+    QTcpServer m_server;
+    std::vector<std::string> m_requestLines;
+};
+
+struct HostileId {
+    const char* name;
+    QJsonValue id;
+    bool plain; // listed and asked for on its own path, however long
+};
+
+void PrintTo(const HostileId& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
+
+class HostileTargetIds : public testing::TestWithParam<HostileId> {
+protected:
+    static void SetUpTestSuite() { ensureApplication(); }
+};
+
+// A target id comes from whatever answers at the endpoint and becomes part of the address
+// asked for: it must never reach another path of the endpoint.
+TEST_P(HostileTargetIds, NeverChangeThePathAskedFor) {
+    const HostileId& hostile = GetParam();
+    const std::string hostileUrl = "http://host/hostile.html";
+    const QJsonArray list{
+        QJsonObject{
+            {"id", hostile.id}, {"type", "page"}, {"url", QString::fromStdString(hostileUrl)}},
+        QJsonObject{{"id", "A1"}, {"type", "page"}, {"url", "http://host/plain.html"}}};
+    FakeEndpoint endpoint(QJsonDocument(list).toJson());
+    RemoteBrowserPages pages(endpoint.url());
+
+    const auto targets = pages.targets();
+
+    ASSERT_TRUE(targets.ok()) << targets.error().description;
+    const std::string id = hostile.id.toString().toStdString();
+    std::vector<BrowserTarget> expected = {{"A1", "page", "http://host/plain.html"}};
+    if (hostile.plain)
+        expected.insert(expected.begin(), {id, "page", hostileUrl});
+    EXPECT_EQ(*targets, expected);
+    std::vector<std::string> expectedLines = {"GET /json/list HTTP/1.1"};
+    for (const auto& target : *targets) {
+        EXPECT_FALSE(pages.readDocument(target, PictureSizes::AsThePageGives).ok());
+        expectedLines.push_back("GET /devtools/page/" + target.id + " HTTP/1.1");
+    }
+    // However the program came to hold it, it is refused without asking.
+    if (!hostile.plain) {
+        const auto held =
+            pages.readDocument({id, "page", hostileUrl}, PictureSizes::AsThePageGives);
+        ASSERT_FALSE(held.ok());
+        EXPECT_EQ(held.error().description,
+                  pageNotReadMessage(hostileUrl, "it has no debugging address."));
+    }
+    EXPECT_EQ(endpoint.requestLines(expectedLines.size()), expectedLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, HostileTargetIds,
+    testing::Values(HostileId{"Slash", "A1/../../json/close/A1", false},
+                    HostileId{"DotDot", "..", false}, HostileId{"Quotes", "A1\"'", false},
+                    HostileId{"QueryAndFragment", "A1?x=1#y", false},
+                    HostileId{"PercentEncoded", "%2e%2e%2fjson%2fclose", false},
+                    HostileId{"LineBreakAtTheEnd", "A1\n", false},
+                    HostileId{"HeaderLines", "A1 HTTP/1.1\r\nHost: elsewhere", false},
+                    HostileId{"NonAscii", QStringLiteral("A1\u00e9\uff0f\uff0e\uff0e"), false},
+                    HostileId{"Empty", "", false}, HostileId{"NotAText", 7, false},
+                    HostileId{"VeryLong", QString(10000, QLatin1Char('a')), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemoteBrowserEndpoint, OneThatAcceptsAndNeverAnswersEndsInTheMessage) {
+    ensureApplication();
+    FakeEndpoint silent({}, FakeEndpoint::Answers::Never);
+    RemoteBrowserPages pages(silent.url(),
+                             {.list = 2000, .connect = 2000, .evaluate = 2000, .fileSizes = 2000});
+
+    const auto targets = pages.targets();
+    const auto document =
+        pages.readDocument({"A1", "page", "http://host/page.html"}, PictureSizes::AsThePageGives);
+
+    ASSERT_FALSE(targets.ok());
+    EXPECT_EQ(targets.error().description, RemoteBrowserPages::noBrowserMessage(silent.url()));
+    ASSERT_FALSE(document.ok());
+    EXPECT_EQ(
+        document.error().description,
+        pageNotReadMessage("http://host/page.html", "its debugging connection did not open."));
+    // Both reached the endpoint, which only never answered.
+    EXPECT_EQ(silent.requestLines(2), (std::vector<std::string>{"GET /json/list HTTP/1.1",
+                                                                "GET /devtools/page/A1 HTTP/1.1"}));
+}
+
+TEST(RemoteBrowserEndlessScript, APageThatNeverFinishesItsScriptEndsInTheMessage) {
+    ensureApplication();
+    test::LoopbackSite site;
+    // A browser of its own: the stuck page keeps its process busy until the browser goes.
+    test::HeadlessChromium chromium;
+    site.put("/endless.html", "text/html", "<p>Busy for ever</p><script>while (true) {}</script>");
+    RemoteBrowserPages pages(QUrl(QString::fromStdString(chromium.endpoint())), {.evaluate = 2000});
+    const std::string url = site.url("/endless.html");
+    const BrowserTarget page{chromium.openPage(url), "page", url};
+    const std::string stuck = pageNotReadMessage(url, "it did not answer in time.");
+
+    // Until the script runs, the page (or the blank one before it) may still be read.
+    std::string outcome;
+    for (int check = 0; check < kLoadChecks && outcome != stuck; ++check) {
+        const auto document = pages.readDocument(page, PictureSizes::AsThePageGives);
+        outcome = document ? "read " + document->url : document.error().description;
+        if (outcome != stuck)
+            QThread::msleep(100);
+    }
+
+    EXPECT_EQ(outcome, stuck);
 }
 
 } // namespace

@@ -8,9 +8,9 @@ std::string expectedRequestPage(const std::string& title, const std::string& act
                                 const std::vector<ExpectedField>& fields,
                                 const std::string& loadingPicture) {
     const std::string Q = "\"";
-    std::string page = "<html>" + std::string("<head> <title>") + title + "</title>" + kRequestPagePolicy + "</head>" +
-                       "<body>" + "<form action=" + Q + action + Q + " method=" + Q + "post" + Q +
-                       ">";
+    std::string page = "<html>" + std::string("<head> <title>") + title + "</title>" +
+                       kRequestPagePolicy + "</head>" + "<body>" + "<form action=" + Q + action +
+                       Q + " method=" + Q + "post" + Q + ">";
     for (const auto& field : fields)
         page += "<input type=" + Q + "hidden" + Q + " name= " + Q + field.name + Q +
                 " value= " + Q + field.value + Q + ">";

@@ -61,8 +61,8 @@ const std::string scriptTail = "S = new Array();" + NL + "for(a = 0; a < SLIDES.
 
 // Every handler of the toolbar's links, which the page's policy lets run.
 const std::vector<std::string> toolbarHandlers = {
-    "javascript:;", "startSS()",       "stopSS()",       "prevSS()",
-    "nextSS()",     "zoomOut(zW, zH)", "zoomIn(zW, zH)", "resetZoom()"};
+    "javascript:;",    "startSS()",      "stopSS()",    "prevSS()", "nextSS()",
+    "zoomOut(zW, zH)", "zoomIn(zW, zH)", "resetZoom()", "fitSS()",  "setDelay(this.value)"};
 
 std::string expectedBodyStart() {
     const std::string G =
@@ -103,6 +103,14 @@ std::string expectedToolbar(const std::string& folder) {
     text += pictureWithEmptyText(folder, "/Images/toolsep.gif", "5") + ">";
     text += linkStart("resetZoom()");
     text += pictureWithEmptyText(folder, "/Images/toolreset.gif", "30") + endLink;
+    // Fit, the interval and the slide's place.
+    text += pictureWithEmptyText(folder, "/Images/toolsep.gif", "5") + ">";
+    text += linkStart("fitSS()") + "Fit</a>";
+    text += "<select name=" + Q + "interval" + Q + " title=" + Q + "Seconds each picture stays" +
+            Q + " onchange=" + Q + "setDelay(this.value)" + Q + ">";
+    for (const char* seconds : {"2", "4", "8", "15"})
+        text += "<option value=" + Q + seconds + Q + ">" + seconds + " s</option>";
+    text += "</select><span id=" + Q + "position" + Q + "></span>";
     return text;
 }
 
@@ -126,7 +134,8 @@ std::string expectedSlideShowPage(const std::vector<std::string>& addresses,
         slidesScript += expectedEntry(index, addresses[index], captions[index % 8]);
     slidesScript += scriptTail;
     // The stored player ends inside its script element, which the page closes.
-    const std::string playerScript = player.substr(player.rfind("<script>") + 8) + "startSS();" + NL;
+    const std::string playerScript =
+        player.substr(player.rfind("<script>") + 8) + "startSS();" + NL;
     const std::string policy =
         expectedScriptPolicy({slidesScript, playerScript}, toolbarHandlers, true);
     return "<html>" + std::string("<head>") +

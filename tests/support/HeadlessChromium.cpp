@@ -1,5 +1,6 @@
 #include "HeadlessChromium.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -29,10 +30,17 @@ pid_t startBrowser(const std::filesystem::path& profile) {
         // Nothing but loopback: players of outside sites fail at once instead of waiting.
         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
         "--user-data-dir=" + profile.string(), "about:blank"};
-    // Its own temporary files go into the profile, removed with it.
-    std::vector<std::string> environment = {"TMPDIR=" + profile.string()};
+    // Its temporary files, settings and caches (crash reports, desktop settings) go into the
+    // profile, removed with it, never into the home folder.
+    const std::vector<std::string> placed = {"TMPDIR", "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                                             "XDG_RUNTIME_DIR"};
+    std::vector<std::string> environment;
+    for (const auto& name : placed)
+        environment.push_back(name + "=" + profile.string());
     for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::string_view(*entry).substr(0, 7) != "TMPDIR=")
+        const std::string_view variable(*entry);
+        const auto name = variable.substr(0, variable.find('='));
+        if (std::find(placed.begin(), placed.end(), name) == placed.end())
             environment.emplace_back(*entry);
     }
     std::vector<char*> envp;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <stdexcept>
@@ -14,15 +15,10 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace brisklet::test {
 namespace {
-
-struct Started {
-    pid_t pid;
-    int errorPipe;
-    std::chrono::steady_clock::time_point deadline;
-};
 
 [[noreturn]] void execChild(const std::filesystem::path& program,
                             const std::vector<std::string>& arguments,
@@ -30,7 +26,10 @@ struct Started {
     dup2(errorWrite, STDERR_FILENO);
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
-    dup2(devNull, STDOUT_FILENO);
+    const int output = options.standardOutput.empty() ? devNull
+                                                      : open(options.standardOutput.c_str(),
+                                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(output, STDOUT_FILENO);
     if (options.asUnprivilegedUser && geteuid() == 0) {
         constexpr gid_t kNogroup = 65534;
         constexpr uid_t kNobody = 65534;
@@ -59,24 +58,6 @@ struct Started {
     _exit(127);
 }
 
-Started start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-              const ProcessOptions& options) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        setpgid(0, 0); // what it starts goes with it when it is killed
-        close(pipeEnds[0]);
-        execChild(program, arguments, options, pipeEnds[1]);
-    }
-    setpgid(pid, pid); // also here, so that a kill right away finds the group
-    close(pipeEnds[1]);
-    return {pid, pipeEnds[0], std::chrono::steady_clock::now() + options.timeLimit};
-}
-
 int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -84,16 +65,16 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 // Reads its standard error until it closes or the time is up; false when the time is up.
-bool readUntilClosed(const Started& started, std::string& text) {
+bool readUntilClosed(int from, std::chrono::steady_clock::time_point deadline, std::string& text) {
     char buffer[4096];
     while (true) {
-        pollfd readable{started.errorPipe, POLLIN, 0};
-        const int ready = poll(&readable, 1, millisecondsUntil(started.deadline));
+        pollfd readable{from, POLLIN, 0};
+        const int ready = poll(&readable, 1, millisecondsUntil(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             return false;
-        const ssize_t n = read(started.errorPipe, buffer, sizeof buffer);
+        const ssize_t n = read(from, buffer, sizeof buffer);
         if (n <= 0)
             return true;
         text.append(buffer, static_cast<std::size_t>(n));
@@ -101,26 +82,57 @@ bool readUntilClosed(const Started& started, std::string& text) {
 }
 
 // Its exit status, or nullopt when the time is up first.
-std::optional<int> waitUntilEnded(const Started& started) {
+std::optional<int> waitUntilEnded(pid_t pid, std::chrono::steady_clock::time_point deadline) {
     while (true) {
         int status = 0;
-        if (waitpid(started.pid, &status, WNOHANG) == started.pid)
+        if (waitpid(pid, &status, WNOHANG) == pid)
             return status;
-        if (millisecondsUntil(started.deadline) == 0)
+        if (millisecondsUntil(deadline) == 0)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-ProcessResult finish(const Started& started) {
+} // namespace
+
+RunningProcess::RunningProcess(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const ProcessOptions& options)
+    : m_deadline(std::chrono::steady_clock::now() + options.timeLimit) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw std::runtime_error("pipe failed");
+    m_pid = fork();
+    if (m_pid < 0)
+        throw std::runtime_error("fork failed");
+    if (m_pid == 0) {
+        setpgid(0, 0); // what it starts goes with it when it is killed
+        close(pipeEnds[0]);
+        execChild(program, arguments, options, pipeEnds[1]);
+    }
+    setpgid(m_pid, m_pid); // also here, so that a kill right away finds the group
+    close(pipeEnds[1]);
+    m_errorPipe = pipeEnds[0];
+}
+
+RunningProcess::~RunningProcess() {
+    if (m_pid > 0) {
+        kill(-m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        close(m_errorPipe);
+    }
+}
+
+ProcessResult RunningProcess::wait() {
     ProcessResult result;
-    const bool closed = readUntilClosed(started, result.standardError);
-    close(started.errorPipe);
-    const std::optional<int> status = closed ? waitUntilEnded(started) : std::nullopt;
+    const bool closed = readUntilClosed(m_errorPipe, m_deadline, result.standardError);
+    close(m_errorPipe);
+    const std::optional<int> status = closed ? waitUntilEnded(m_pid, m_deadline) : std::nullopt;
     // Whatever it started and left running goes too.
-    kill(-started.pid, SIGKILL);
+    kill(-m_pid, SIGKILL);
+    const pid_t pid = std::exchange(m_pid, -1);
     if (!status) {
-        waitpid(started.pid, nullptr, 0);
+        waitpid(pid, nullptr, 0);
         result.standardError += "(killed: still running at the time limit)\n";
         return result;
     }
@@ -128,22 +140,20 @@ ProcessResult finish(const Started& started) {
     return result;
 }
 
-} // namespace
-
 ProcessResult runProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments, const ProcessOptions& options) {
-    return finish(start(program, arguments, options));
+    return RunningProcess(program, arguments, options).wait();
 }
 
 std::vector<ProcessResult> runProcessesAtOnce(const std::filesystem::path& program,
                                               const std::vector<std::vector<std::string>>& runs,
                                               const ProcessOptions& options) {
-    std::vector<Started> started;
+    std::vector<std::unique_ptr<RunningProcess>> started;
     for (const auto& arguments : runs)
-        started.push_back(start(program, arguments, options));
+        started.push_back(std::make_unique<RunningProcess>(program, arguments, options));
     std::vector<ProcessResult> results;
     for (const auto& each : started)
-        results.push_back(finish(each));
+        results.push_back(each->wait());
     return results;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace brisklet::test {
@@ -17,6 +18,26 @@ struct ProcessOptions {
     std::map<std::string, std::string> environment; // over a clean environment
     bool asUnprivilegedUser = false;                // when run as root, drop to nobody
     std::chrono::seconds timeLimit{120};            // then killed, with all it started
+    std::filesystem::path standardOutput;           // written there; empty: discarded
+};
+
+// `program` with `arguments` (no shell), started in a process group of its own that dies with
+// the test, while the test goes on. Killed with all it started when still running at its time
+// limit or at destruction.
+class RunningProcess {
+public:
+    RunningProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const ProcessOptions& options = {});
+    ~RunningProcess();
+    RunningProcess(const RunningProcess&) = delete;
+
+    // Waits for its end; once only.
+    ProcessResult wait();
+
+private:
+    pid_t m_pid = -1;
+    int m_errorPipe = -1;
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
 // Starts `program` with `arguments` (no shell) in a process group of its own that dies with

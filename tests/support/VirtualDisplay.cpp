@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brisklet::test {
@@ -41,7 +42,8 @@ VirtualDisplay::VirtualDisplay() {
     m_pid = fork();
     if (m_pid == 0) {
         setpgid(0, 0);
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Asked to end, the server removes its socket; killed, it would leave it behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
             _exit(1);
         close(pipeEnds[0]);
@@ -58,11 +60,18 @@ VirtualDisplay::VirtualDisplay() {
 }
 
 VirtualDisplay::~VirtualDisplay() {
-    if (m_pid > 0) {
-        kill(-m_pid, SIGKILL);
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    kill(-m_pid, SIGKILL);
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
 }
 
 } // namespace brisklet::test

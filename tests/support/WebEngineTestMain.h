@@ -13,12 +13,12 @@
 namespace brisklet::test {
 
 // Runs a script in the page and waits for its answer (an invalid value after 30 s). An answer
-// that comes after the wait has given up lands in a value nobody reads any more.
+// that comes later finds the wait gone and is dropped.
 inline QVariant evaluate(QWebEnginePage* page, const QString& script) {
     QEventLoop loop;
-    const QPointer<QEventLoop> waiting(&loop);
     auto result = std::make_shared<QVariant>();
-    page->runJavaScript(script, [waiting, result](const QVariant& value) {
+    const QPointer<QEventLoop> waiting(&loop);
+    page->runJavaScript(script, [result, waiting](const QVariant& value) {
         *result = value;
         if (waiting)
             waiting->quit();

@@ -8,6 +8,7 @@
 #include "platform/BoundedWait.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
@@ -17,6 +18,8 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
+class QToolButton;
 class QComboBox;
 class QRadioButton;
 
@@ -31,7 +34,10 @@ class BrowserPane;
 
 namespace brisklet::ui {
 
+class AnchoredLayout;
+class DesktopLook;
 class ShownPage;
+class SlideShowWatch;
 
 // "Orvetta", the main window: one large preview pane, three options that choose what it
 // shows (the start page, the slide show, an album gallery) and the picture buttons below.
@@ -42,6 +48,9 @@ public:
     static constexpr std::chrono::milliseconds kRequestPause{1500};
     // The preview mode in which the window shows the album of pageUrl, loaded by itself.
     static constexpr const char* kLinkImagePreview = "LinkImagePreview";
+    // 10395 by 10335 twips; the window grows from there and shrinks down to kMinimumSize.
+    static constexpr QSize kOpeningSize{693, 689};
+    static constexpr QSize kMinimumSize{520, 320};
 
     MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
                MainWindowFeatures features, QWidget* parent = nullptr);
@@ -81,6 +90,10 @@ public:
     void awaitPage(QObject* coming);
     bool awaits(const QObject* coming) const;
 
+    // Full screen: the preview pane alone on the whole screen, and back as the window was.
+    bool isPaneAlone() const;
+    void setPaneAlone(bool alone);
+
     // Seams for tests and benchmarks.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
@@ -90,16 +103,20 @@ public:
 
 signals:
     void closed();
+    void paneAloneChanged(bool alone);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
     void createOptions();
     void createPageAlbumControls();
+    void layOutControls();
+    void orderTabs();
     void connectHandlers();
     void showOpeningPages();
     void showStartPage();
@@ -141,6 +158,7 @@ private:
     webengine::BrowserPane* m_previewPane = nullptr;
     webengine::BrowserPane* m_pageLoaderPane = nullptr;
     ShownPage* m_shownPage = nullptr;
+    SlideShowWatch* m_slideShowWatch = nullptr;
     QAbstractButton* m_tutorialButton = nullptr;
     QAbstractButton* m_downloadButton = nullptr;
     QAbstractButton* m_slideShowButton = nullptr;
@@ -151,6 +169,12 @@ private:
     QAbstractButton* m_refreshButton = nullptr;
     QAbstractButton* m_videoGalleryButton = nullptr;
     QAbstractButton* m_addressAlbumButton = nullptr;
+    QAction* m_fullScreenAction = nullptr;
+    QToolButton* m_fullScreenButton = nullptr;
+    AnchoredLayout* m_layout = nullptr;
+    QList<QWidget*> m_tabOrder;
+    DesktopLook* m_look = nullptr;
+    bool m_maximizedBeforeFullScreen = false;
 
     QPointer<QObject> m_awaitedPage;
     std::chrono::milliseconds m_requestPause = kRequestPause;

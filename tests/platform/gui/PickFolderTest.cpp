@@ -1,6 +1,7 @@
 #include "platform/gui/PickFolder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,8 @@ class PickFolderTest : public QObject {
 
 private:
     QStringList m_titles;
+    // The folder browser records where it was in the user's settings: here, the test's own.
+    QTemporaryDir m_settings;
 
     // Answers the folder browser once it is up, as the user would.
     void whenShown(std::function<void(QFileDialog&)> answer) {
@@ -31,6 +34,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path())); }
     void init() { m_titles.clear(); }
 
     // The second call shows the browser again, and its Cancel answers nothing.

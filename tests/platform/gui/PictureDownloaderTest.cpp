@@ -1,5 +1,6 @@
 #include "platform/gui/PictureDownloader.h"
 
+#include "support/LoopbackTlsServer.h"
 #include "support/PictureServer.h"
 
 #include <QDir>
@@ -437,6 +438,32 @@ private slots:
         QVERIFY(results[0].state == DownloadState::Failed);
         QCOMPARE(results[0].error, std::string("the server answered 302 Found"));
         QCOMPARE(entries(), QStringList());
+    }
+
+    // ...and never from https down to plain http, where anyone on the way could change the
+    // picture.
+    void aRedirectFromHttpsToHttpIsRefused() {
+        const test::LoopbackTlsServer secure([this](const QByteArray& target) -> QByteArray {
+            const std::string name = target.mid(target.lastIndexOf('/') + 1).toStdString();
+            if (target.startsWith("/to-http/"))
+                return "HTTP/1.1 302 Found\r\nLocation: " + bytes(url("/pics/" + name)) +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+            const QByteArray picture = bytes(PictureServer::pictureBytes(name, 4096));
+            return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+                   QByteArray::number(picture.size()) + "\r\nConnection: close\r\n\r\n" + picture;
+        });
+        const test::TrustedCertificate trusted(secure.certificate());
+
+        const auto results = download({secure.url("/pics/a.jpg").toString().toStdString(),
+                                       secure.url("/to-http/b.jpg").toString().toStdString()});
+
+        QCOMPARE(results.size(), 2u);
+        // The secure server itself is trusted: only the redirect fails.
+        QVERIFY2(results[0].state == DownloadState::Saved, results[0].error.c_str());
+        QCOMPARE(contentOf("a.jpg"), bytes(PictureServer::pictureBytes("a.jpg", 4096)));
+        QVERIFY(results[1].state == DownloadState::Failed);
+        QCOMPARE(results[1].error, std::string("the server answered 302 Found"));
+        QCOMPARE(entries(), QStringList{"a.jpg"});
     }
 
     // Each picture from a port of its own, so that only the downloader's own limit holds them

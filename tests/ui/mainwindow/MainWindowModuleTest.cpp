@@ -3,10 +3,15 @@
 // into the executable would slow every context-menu start.
 #include "ui/mainwindow/MainWindowModule.h"
 
+#include "support/HeadlessChromium.h"
+#include "support/LoopbackSite.h"
 #include "support/Process.h"
 #include "support/TempProgramFolder.h"
+#include "support/VirtualDisplay.h"
 
 #include <QLibrary>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -57,5 +62,120 @@ INSTANTIATE_TEST_SUITE_P(Modes, MainWindowWithoutDisplay,
                          [](const auto& info) {
                              return std::string(*info.param == '\0' ? "Plain" : "PageView");
                          });
+
+// The window's launch modes as processes on a display of the test's own, as a user meets them:
+// the window shows until closed, a missing module is reported.
+class MainWindowOnADisplay : public testing::Test {
+protected:
+    MainWindowOnADisplay() {
+        folder.installBuiltProgram();
+        std::filesystem::create_directory(folder.path() / "tmp");
+        options.environment = {{"DISPLAY", display.name()},
+                               {"XDG_CONFIG_HOME", (folder.path() / "config").string()},
+                               {"XDG_RUNTIME_DIR", folder.path().string()},
+                               {"TMPDIR", (folder.path() / "tmp").string()}};
+        // As root the web engine starts only without its sandbox, which only the test run
+        // turns off.
+        if (const char* sandbox = std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
+            options.environment["QTWEBENGINE_DISABLE_SANDBOX"] = sandbox;
+    }
+
+    void SetUp() override { ASSERT_FALSE(display.name().empty()) << "Xvfb did not start"; }
+
+    brisklet::test::RunningProcess start(const std::vector<std::string>& arguments) {
+        return brisklet::test::RunningProcess(folder.executable(), arguments, options);
+    }
+
+    // Waits until a window titled `title` is on the screen, then presses `key` in it, as a
+    // user would. What went wrong when it could not.
+    std::string pressInWindow(const std::string& title, const std::string& key) {
+        const auto focused = xdotool({"search", "--sync", "--onlyvisible", "--name",
+                                      "^" + title + "$", "windowfocus", "--sync"});
+        if (focused.exitCode != 0)
+            return "no window \"" + title + "\": " + focused.standardError;
+        // Typed, not sent to the window: a key that closes it would leave its release nowhere
+        // to go.
+        const auto typed = xdotool({"key", key});
+        return typed.exitCode == 0 ? std::string() : "cannot type: " + typed.standardError;
+    }
+
+    brisklet::test::ProcessResult xdotool(const std::vector<std::string>& arguments) {
+        brisklet::test::ProcessOptions onTheDisplay;
+        onTheDisplay.environment["DISPLAY"] = display.name();
+        onTheDisplay.timeLimit = std::chrono::seconds(90);
+        return brisklet::test::runProcess("/usr/bin/xdotool", arguments, onTheDisplay);
+    }
+
+    brisklet::test::VirtualDisplay display;
+    brisklet::test::TempProgramFolder folder;
+    brisklet::test::ProcessOptions options;
+};
+
+TEST_F(MainWindowOnADisplay, APlainStartShowsTheWindowUntilEsc) {
+    auto run = start({});
+
+    ASSERT_EQ(pressInWindow("Orvetta", "Escape"), "");
+    const auto result = run.wait();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+}
+
+// A box that stopped the page view (no browser, no such page, no pictures) would come before
+// the window, which would then not show.
+TEST_F(MainWindowOnADisplay, ThePageViewShowsTheWindowOnTheBrowsersPage) {
+    brisklet::test::LoopbackSite site;
+    site.put("/picture.gif", "image/gif", brisklet::test::pictureOfSize(100));
+    site.put("/page.html", "text/html", "<img src=\"/picture.gif\">");
+    brisklet::test::HeadlessChromium browser;
+    const std::string page = site.url("/page.html");
+    browser.openPage(page);
+    std::filesystem::create_directory(folder.path() / "config");
+    std::ofstream(folder.path() / "config" / "Quillfen.conf")
+        << "[Brisklet]\nRemoteDebuggingEndpoint=" << browser.endpoint() << "\n";
+    auto run = start({page + " IV"});
+
+    ASSERT_EQ(pressInWindow("Orvetta", "Escape"), "");
+    const auto result = run.wait();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+}
+
+TEST_F(MainWindowOnADisplay, WithoutItsModuleABoxSaysSoAndTheRunFails) {
+    std::filesystem::remove(folder.path() / brisklet::kMainWindowModuleFile);
+    auto run = start({});
+
+    ASSERT_EQ(pressInWindow("Brisklet", "Return"), "");
+    const auto result = run.wait();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError, "");
+}
+
+// Without the module of the boxes as well, the reasons go to standard error.
+TEST_F(MainWindowOnADisplay, WithoutAnyModuleStandardErrorSaysWhy) {
+    const auto mainWindow = folder.path() / brisklet::kMainWindowModuleFile;
+    const auto widgets = folder.path() / "brisklet-widgets.so";
+    std::filesystem::remove(mainWindow);
+    std::filesystem::remove(widgets);
+
+    const auto result = start({}).wait();
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.standardError,
+              "Brisklet: cannot load the windows: " + widgets.string() + ": no such file\n" +
+                  "Brisklet: The main window cannot open: " + mainWindow.string() +
+                  ": no such file\n" + "Reinstall Brisklet to restore " + mainWindow.string() +
+                  ".\n");
+}
+
+// Qt's platform plugin not found where the program folder's qt.conf sends Qt to look.
+TEST_F(MainWindowOnADisplay, WithoutItsPlatformPluginQtSaysSoAndTheRunFails) {
+    std::ofstream(folder.path() / "qt.conf") << "[Paths]\nPlugins=" << folder.path() / "none"
+                                             << "\n";
+
+    const auto result = start({}).wait();
+
+    EXPECT_EQ(result.exitCode, 1) << result.standardError;
+    EXPECT_NE(result.standardError.find("Could not find the Qt platform plugin \"xcb\""),
+              std::string::npos)
+        << result.standardError;
+}
 
 } // namespace

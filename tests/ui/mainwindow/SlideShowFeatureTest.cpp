@@ -4,7 +4,9 @@
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
 #include "support/AlbumTestState.h"
+#include "support/DesktopServicesRecorder.h"
 #include "support/ExpectedSlideShowPage.h"
+#include "support/SessionBusDaemon.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/albummanager/AlbumManagerWindow.h"
@@ -44,7 +46,15 @@ class SlideShowFeatureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_site.start()); }
+    void initTestCase() {
+        QVERIFY(m_site.start());
+        QVERIFY(m_settingsFolder.isValid());
+        qputenv("XDG_CONFIG_HOME", m_settingsFolder.path().toUtf8());
+        QVERIFY2(!m_bus.address().empty(), "dbus-daemon could not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(m_bus.address()));
+        m_services.emplace(QString::fromStdString(m_bus.address()));
+        QVERIFY(m_services->isReady());
+    }
 
     void init() {
         m_run.emplace();
@@ -78,7 +88,7 @@ private slots:
                      m_run->folder.path().string()));
         QCOMPARE(slideAddresses(), rows);
         expectThePaneShowsTheGeneratedPage();
-        QTRY_VERIFY_WITH_TIMEOUT(toolbarPicturesShown() == 10, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarPicturesShown() == 11, 30000);
         expectPageButtonsEnabled(false);
         QVERIFY(m_run->messages.shown.empty());
     }
@@ -197,8 +207,84 @@ private slots:
         expectThePaneShowsTheGeneratedPage();
     }
 
+    // Held from the start of the show until it stops, and again while it runs after a restart,
+    // until the pane goes to another page.
+    void theShowHoldsOffTheScreenSaverWhileItRuns() {
+        addSlides();
+        const qsizetype before = m_services->calls().size();
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(waitForSlides(2));
+
+        QVERIFY(m_services->waitForCalls(before + 1));
+        const QStringList inhibit = m_services->calls().last();
+        QCOMPARE(inhibit.mid(0, 3), (QStringList{"Inhibit", "Brisklet", "Slide show"}));
+        evaluate(pane().page(), "stopSS()");
+        QVERIFY(m_services->waitForCalls(before + 2));
+        QCOMPARE(m_services->calls().last(), (QStringList{"UnInhibit", inhibit[3]}));
+
+        evaluate(pane().page(), "startSS()");
+        QVERIFY(m_services->waitForCalls(before + 3));
+        const QString again = m_services->calls().last().at(3);
+        click<QRadioButton>("startPageOption");
+        QVERIFY(m_services->waitForCalls(before + 4));
+        QCOMPARE(m_services->calls().last(), (QStringList{"UnInhibit", again}));
+    }
+
+    void closingTheWindowReleasesTheScreenSaver() {
+        addSlides();
+        const qsizetype before = m_services->calls().size();
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(m_services->waitForCalls(before + 1));
+
+        m_window->close();
+
+        QVERIFY(m_services->waitForCalls(before + 2));
+        QCOMPARE(m_services->calls().last(),
+                 (QStringList{"UnInhibit", m_services->calls().at(before).at(3)}));
+    }
+
+    // Picked in the toolbar, the interval is kept and the next show starts with it.
+    void theIntervalChosenIsKeptForTheNextShow() {
+        addSlides();
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(waitForSlides(2));
+        QTRY_COMPARE(evaluate(pane().page(), "typeof brisklet").toString(),
+                     QStringLiteral("object"));
+
+        evaluate(pane().page(), "var c = f.interval; c.value = '15';"
+                                "c.dispatchEvent(new Event('change'))");
+        QTRY_COMPARE(UserSettings().slideShowInterval(), 15);
+
+        click<QRadioButton>("startPageOption");
+        QVERIFY(pane().waitUntilLoaded());
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(waitForSlides(2));
+        QTRY_COMPARE(evaluate(pane().page(), "f.delay.value").toString(), QStringLiteral("15"));
+        QCOMPARE(evaluate(pane().page(), "f.interval.value").toString(), QStringLiteral("15"));
+    }
+
+    // The start page is the site's, not one the program wrote: what it says is not heard.
+    void onlyTheProgramsOwnPagesAreHeard() {
+        const int interval = UserSettings().slideShowInterval();
+        const qsizetype before = m_services->calls().size();
+        QCOMPARE(pane().url().scheme(), QStringLiteral("http"));
+        QTRY_COMPARE(evaluate(pane().page(), "typeof brisklet").toString(),
+                     QStringLiteral("object"));
+
+        evaluate(pane().page(),
+                 QStringLiteral("brisklet.report(true, %1)").arg(interval == 2 ? 8 : 2));
+
+        QVERIFY(!m_services->waitForCalls(before + 1, 2000));
+        QCOMPARE(UserSettings().slideShowInterval(), interval);
+    }
+
 private:
     webengine::BrowserPane& pane() { return m_window->previewPane(); }
+
+    void addSlides() {
+        for (const char* row : {"http://example.invalid/a.jpg", "http://example.invalid/b.png"})
+            QVERIFY(albumdb::AlbumStore(*m_run->state.database).addImageToList(row).ok());
+    }
 
     template <typename Widget> void click(const char* name) {
         auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
@@ -268,6 +354,9 @@ private:
     }
 
     test::TestGallerySite m_site;
+    QTemporaryDir m_settingsFolder;
+    test::SessionBusDaemon m_bus;
+    std::optional<test::DesktopServicesRecorder> m_services;
     std::optional<test::AlbumTestState> m_run;
     PickingAlbumChooser m_chooser;
     std::unique_ptr<MainWindow> m_window;
