@@ -215,7 +215,9 @@ void MainWindow::createOptions() {
     manageAlbums->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
     manageAlbums->setToolTip(
         tr("Remove, move, rename and expire the pictures of your albums and slide-show list"));
-    manageAlbums->setFont(captionFont());
+    QFont plain = captionFont(); // as the picture buttons: the bold one takes more room
+    plain.setBold(false);
+    manageAlbums->setFont(plain);
     manageAlbums->setMaximumWidth(manageAlbums->width());
     m_manageAlbumsButton = manageAlbums;
     m_fullScreenAction = new QAction(tr("Full Screen"), this);
