@@ -32,11 +32,14 @@ unset DISPLAY WAYLAND_DISPLAY
 
 benchmarks=(
   "ai-mode|bench/ai-mode.sh $build 200"
+  "ai-notifications|bench/ai-notifications.sh $build 200"
   "dialogs|bench/ui/dialogs.sh"
   "main-window|bench/ui/mainwindow.sh"
+  "window-resize|bench/ui/window-resize.sh"
   "downloads|bench/platform/gui/downloads.sh $build 15 200"
   "slide-show|$build/bench/slideshow_page_bench"
   "page-album|env QT_QPA_PLATFORM=offscreen $build/bench/album/bench_page_album"
+  "album-manager|env QT_QPA_PLATFORM=offscreen $build/bench/album-manager-bench"
 )
 
 failed=0

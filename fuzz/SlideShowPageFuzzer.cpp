@@ -13,7 +13,7 @@ using namespace brisklet::fuzz;
 
 namespace {
 
-constexpr std::size_t kToolbarPictures = 10;
+constexpr std::size_t kToolbarPictures = 11;
 
 // The page less its script policy element, whose hashes follow the values' written form.
 std::string withoutPolicy(std::string_view page) {

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libicu-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool hyperfine openssl
+  xvfb xauth xdotool hyperfine openssl dbus-daemon
   chromium qt6-websockets-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev curl
   imagemagick

@@ -167,48 +167,58 @@ PINK, PURPLE, BLUE = (194, 24, 91, 255), (123, 31, 162, 255), (21, 101, 192, 255
 WHITE, GREEN, RED = (255, 255, 255, 255), (46, 125, 50, 255), (198, 40, 40, 255)
 
 
+def write_pictures(name, size, layers, background=(0, 0, 0, 0)):
+    """The picture at its size and, for screens at a scale factor of 2, at twice it (name@2x)."""
+    stem, extension = os.path.splitext(name)
+    write_png(name, render(size, layers, background))
+    write_png(stem + "@2x" + extension, render(2 * size, layers, background))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     tile = rounded_rect(0.06, 0.06, 0.94, 0.94, 0.18)
     # Tutorial: an open book.
-    write_png("tutorial.png", render(32, [
+    write_pictures("tutorial.png", 32, [
         (tile, BLUE),
         (polygon((0.2, 0.3), (0.48, 0.36), (0.48, 0.78), (0.2, 0.72)), WHITE),
         (polygon((0.52, 0.36), (0.8, 0.3), (0.8, 0.72), (0.52, 0.78)), WHITE),
-    ]))
+    ])
     # Download: an arrow onto a tray.
-    write_png("download.png", render(32, [
+    write_pictures("download.png", 32, [
         (tile, GREEN),
         (line(0.5, 0.2, 0.5, 0.58, 0.12), WHITE),
         (polygon((0.3, 0.48), (0.7, 0.48), (0.5, 0.7)), WHITE),
         (line(0.24, 0.8, 0.76, 0.8, 0.09), WHITE),
-    ]))
+    ])
     # Slide show: a play sign on a frame.
-    write_png("slideshow.png", render(32, [
+    write_pictures("slideshow.png", 32, [
         (tile, PURPLE),
         (rounded_rect(0.18, 0.24, 0.82, 0.76, 0.06), WHITE),
         (polygon((0.42, 0.36), (0.64, 0.5), (0.42, 0.64)), PURPLE),
-    ]))
+    ])
     # Close: a cross.
-    write_png("close.png", render(32, [
+    write_pictures("close.png", 32, [
         (tile, RED),
         (line(0.3, 0.3, 0.7, 0.7, 0.12), WHITE),
         (line(0.7, 0.3, 0.3, 0.7, 0.12), WHITE),
-    ]))
+    ])
     # The window's icon: a picture frame with a sun and a hill.
-    write_png("icon.png", render(64, [
+    write_pictures("icon.png", 64, [
         (rounded_rect(0.04, 0.04, 0.96, 0.96, 0.2), PINK),
         (rounded_rect(0.16, 0.2, 0.84, 0.8, 0.06), WHITE),
         (circle(0.64, 0.38, 0.08), (255, 193, 7, 255)),
         (polygon((0.2, 0.76), (0.42, 0.46), (0.62, 0.76)), PURPLE),
         (polygon((0.46, 0.76), (0.64, 0.56), (0.8, 0.76)), BLUE),
-    ]))
-    # The window's background: soft rings on a tile.
-    write_png("background.png", render(64, [
+    ])
+    # The window's background: soft rings on a tile; the dark one for a dark desktop palette.
+    rings = [
         (ring(0.5, 0.5, 0.3, 0.04), (255, 255, 255, 90)),
         (circle(0.0, 0.0, 0.12), (255, 255, 255, 70)),
         (circle(1.0, 1.0, 0.12), (255, 255, 255, 70)),
-    ], background=(255, 128, 255, 255)))
+    ]
+    write_pictures("background.png", 64, rings, background=(255, 128, 255, 255))
+    dark_rings = [(shape, (255, 128, 255, alpha // 3)) for shape, (_, _, _, alpha) in rings]
+    write_pictures("background-dark.png", 64, dark_rings, background=(48, 22, 52, 255))
     write_loading_gif("loading.gif")
 
 

@@ -4,6 +4,7 @@
 #include "common/Result.h"
 #include "pictures/PicturesModule.h"
 #include "platform/Display.h"
+#include "platform/dbus/DesktopNotification.h"
 #include "ui/WidgetsModule.h"
 #include "ui/mainwindow/MainWindowModule.h"
 
@@ -87,6 +88,10 @@ int QtDesktop::showMainWindow(AppState& state) {
         return 1;
     }
     return (*entry)(state, messages());
+}
+
+void QtDesktop::notify(const std::string& summary, const std::string& body) {
+    dbus::showDesktopNotification(QString::fromStdString(summary), QString::fromStdString(body));
 }
 
 int QtDesktop::showAddImageDialog(AppState& state) {

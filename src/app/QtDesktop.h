@@ -24,6 +24,7 @@ public:
     void saveWebSiteUrl(const std::string& url) override;
     int showMainWindow(AppState& state) override;
     int showAddImageDialog(AppState& state) override;
+    void notify(const std::string& summary, const std::string& body) override;
     // `--pictures`, from its module.
     int runPictures(const PicturesRequest& request);
 

@@ -1,3 +1,4 @@
+#include "ProgramInformation.h"
 #include "QtDesktop.h"
 #include "startup/CommandLine.h"
 #include "startup/CommandOptions.h"
@@ -7,16 +8,20 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    const auto programFolder = brisklet::runningProgramFolder();
+    if (const auto information = brisklet::programInformation(argc, argv, programFolder)) {
+        std::cout << *information;
+        return 0;
+    }
     const auto options = brisklet::parseCommandOptions({argv + 1, argv + argc});
     if (!options) {
         std::cerr << "Brisklet: " << options.error().description << std::endl;
         return 2;
     }
     if (options->help) {
-        std::cout << brisklet::commandHelp();
+        std::cout << brisklet::programHelp(programFolder);
         return 0;
     }
-    const auto programFolder = brisklet::runningProgramFolder();
     brisklet::QtDesktop desktop(programFolder);
     if (options->pictures)
         return desktop.runPictures(*options->pictures);

@@ -6,6 +6,9 @@ namespace {
 const QString kWebSiteUrlKey = QStringLiteral("WebSite/Url");
 const QString kSitePortKey = QStringLiteral("Brisklet/SitePort");
 const QString kRemoteDebuggingKey = QStringLiteral("Brisklet/RemoteDebuggingEndpoint");
+const QString kMainWindowGeometryKey = QStringLiteral("MainWindow/Geometry");
+const QString kMainWindowMaximizedKey = QStringLiteral("MainWindow/Maximized");
+const QString kSlideShowIntervalKey = QStringLiteral("SlideShow/Interval");
 
 } // namespace
 
@@ -38,6 +41,27 @@ QString UserSettings::remoteDebuggingEndpoint() const {
 
 void UserSettings::setRemoteDebuggingEndpoint(const QString& endpoint) {
     m_settings.setValue(kRemoteDebuggingKey, endpoint);
+}
+
+QRect UserSettings::mainWindowGeometry() const {
+    return m_settings.value(kMainWindowGeometryKey).toRect();
+}
+
+bool UserSettings::mainWindowMaximized() const {
+    return m_settings.value(kMainWindowMaximizedKey, false).toBool();
+}
+
+void UserSettings::setMainWindowPlacement(const QRect& geometry, bool maximized) {
+    m_settings.setValue(kMainWindowGeometryKey, geometry);
+    m_settings.setValue(kMainWindowMaximizedKey, maximized);
+}
+
+int UserSettings::slideShowInterval() const {
+    return m_settings.value(kSlideShowIntervalKey, 0).toInt();
+}
+
+void UserSettings::setSlideShowInterval(int seconds) {
+    m_settings.setValue(kSlideShowIntervalKey, seconds);
 }
 
 QString builtInSiteUrl(quint16 port) {

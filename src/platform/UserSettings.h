@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSettings>
 #include <QString>
 
@@ -10,6 +11,9 @@ namespace brisklet {
 class UserSettings {
 public:
     UserSettings();
+
+    // The file that holds them.
+    QString fileName() const { return m_settings.fileName(); }
 
     QString webSiteUrl() const;
     // Written only when it changes, so a start that finds it in place touches no file.
@@ -26,6 +30,16 @@ public:
     void setRemoteDebuggingEndpoint(const QString& endpoint);
 
     static constexpr const char* kDefaultRemoteDebuggingEndpoint = "http://127.0.0.1:9222";
+
+    // The main window's last place and size when neither maximised nor full screen, and
+    // whether it was maximised; an empty rectangle until it has closed once.
+    QRect mainWindowGeometry() const;
+    bool mainWindowMaximized() const;
+    void setMainWindowPlacement(const QRect& geometry, bool maximized);
+
+    // Seconds each picture of a slide show stays, as the user chose it last; 0 until then.
+    int slideShowInterval() const;
+    void setSlideShowInterval(int seconds);
 
 private:
     QSettings m_settings;

@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <string>
 
 namespace brisklet::slideshow {
 
@@ -81,7 +82,7 @@ constexpr std::string_view linkStart = "<a href=\"javascript:;\" onclick=\"";
 constexpr std::string_view linkStartEnd = "\">";
 constexpr std::string_view pictureStart = "<img src=\"";
 
-constexpr std::array<ToolbarItem, 17> toolbar = {{
+constexpr std::array<ToolbarItem, 19> toolbar = {{
     {"startSS()", "\r\n"},
     {{}, "/Images/toolplay.gif\" width=\"30\" height=\"32\"  border=\"0\"></a>"},
     {"stopSS()", {}},
@@ -99,7 +100,22 @@ constexpr std::array<ToolbarItem, 17> toolbar = {{
     {{}, "/Images/toolsep.gif\" width=\"5\" height=\"32\" alt=\"\" border=\"0\">"},
     {"resetZoom()", {}},
     {{}, "/Images/toolreset.gif\" width=\"30\" height=\"32\" alt=\"\" border=\"0\"></a>"},
+    // Past the documented toolbar: fitting the picture to the window, the interval and the
+    // slide's place in the show.
+    {{}, "/Images/toolsep.gif\" width=\"5\" height=\"32\" alt=\"\" border=\"0\">"},
+    {"fitSS()", "Fit</a>"},
 }};
+
+constexpr std::string_view intervalCall = "setDelay(this.value)";
+constexpr std::string_view intervalStart =
+    "<select name=\"interval\" title=\"Seconds each picture stays\" onchange=\"";
+constexpr std::string_view intervalOptionsEnd = "\">";
+constexpr std::string_view optionStart = "<option value=\"";
+constexpr std::string_view optionMiddle = "\">";
+constexpr std::string_view optionEnd = " s</option>";
+constexpr std::string_view intervalEnd = "</select>";
+constexpr std::size_t longestInterval = 2;
+constexpr std::string_view position = "<span id=\"position\"></span>";
 
 // The script outside script elements: the links' address and their click handlers.
 std::vector<std::string_view> toolbarHandlers() {
@@ -108,6 +124,7 @@ std::vector<std::string_view> toolbarHandlers() {
         if (!item.call.empty())
             handlers.push_back(item.call);
     }
+    handlers.push_back(intervalCall);
     return handlers;
 }
 
@@ -115,8 +132,11 @@ constexpr std::size_t longestCaption = 19; // "Front left close up"
 constexpr std::size_t longestIndex = 10;   // a 32-bit counter in decimal
 
 std::size_t fixedTextSize(std::size_t folderSize) {
-    std::size_t size =
-        head.size() + scriptTailAndBodyStart.size() + playerFragment().size() + pageEnd.size();
+    std::size_t size = head.size() + scriptTailAndBodyStart.size() + intervalStart.size() +
+                       intervalCall.size() + intervalOptionsEnd.size() + intervalEnd.size() +
+                       position.size() + playerFragment().size() + pageEnd.size();
+    size += kSlideIntervals.size() *
+            (optionStart.size() + optionMiddle.size() + optionEnd.size() + 2 * longestInterval);
     for (const ToolbarItem& item : toolbar)
         size += item.call.empty()
                     ? pictureStart.size() + folderSize + item.text.size()
@@ -173,6 +193,19 @@ void appendToolbar(std::string& page, std::string_view folderAddress) {
         }
         page += item.text;
     }
+    page += intervalStart;
+    page += intervalCall;
+    page += intervalOptionsEnd;
+    for (const int seconds : kSlideIntervals) {
+        const std::string text = std::to_string(seconds);
+        page += optionStart;
+        page += text;
+        page += optionMiddle;
+        page += text;
+        page += optionEnd;
+    }
+    page += intervalEnd;
+    page += position;
 }
 
 } // namespace

@@ -134,20 +134,15 @@ Result<CommandOptions> parseCommandOptions(const std::vector<std::string>& argum
     return options;
 }
 
-std::string commandHelp() {
-    return "Usage:\n"
-           "  brisklet                       open the main window\n"
-           "  brisklet ADDRESS IV|AI|FA      the browser's context-menu commands\n"
-           "  brisklet --pictures ADDRESS [OPTIONS]\n"
-           "\n"
-           "--pictures ADDRESS lists every picture of the page at ADDRESS: the page open in\n"
+std::string picturesHelp() {
+    return "--pictures ADDRESS lists every picture of the page at ADDRESS: the page open in\n"
            "your browser (through its remote-debugging endpoint) when there is one, else the\n"
            "page loaded out of sight. One line per picture, tab-separated:\n"
            "  natural width, natural height, kilobytes, kind, address\n"
            "where \"-\" stands for what could not be learnt, and kind is one of page, srcset,\n"
            "lazy, link, background, svg, poster, og:image.\n"
            "\n"
-           "Options:\n"
+           "Options of --pictures:\n"
            "  --json             one JSON object per line instead (null for what is unknown)\n"
            "  --min-width N      only pictures at least N pixels wide\n"
            "  --min-height N     only pictures at least N pixels high\n"
@@ -157,7 +152,6 @@ std::string commandHelp() {
            "  --match TEXT       only addresses holding TEXT (letter case aside)\n"
            "  --download FOLDER  save the pictures listed into FOLDER (numbered names, nothing\n"
            "                     replaced) and report what was saved and what failed\n"
-           "  --help             this text\n"
            "\n"
            "Exit status: 0 when the pictures were listed (with --download: when every one was\n"
            "saved), 1 otherwise, 2 for a command line that cannot be read.\n";

@@ -29,7 +29,7 @@ struct CommandOptions {
 // without --pictures is an error that names it.
 Result<CommandOptions> parseCommandOptions(const std::vector<std::string>& arguments);
 
-// What `--help` prints.
-std::string commandHelp();
+// The part of `--help` about `--pictures` and its options.
+std::string picturesHelp();
 
 } // namespace brisklet

@@ -19,6 +19,9 @@ public:
     virtual void saveWebSiteUrl(const std::string& url) = 0;
     virtual int showMainWindow(AppState& state) = 0;
     virtual int showAddImageDialog(AppState& state) = 0;
+    // A short confirmation on the desktop, which the run never waits for; nothing where the
+    // desktop has no notifications.
+    virtual void notify(const std::string& summary, const std::string& body) = 0;
 };
 
 } // namespace brisklet

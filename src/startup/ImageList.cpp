@@ -1,6 +1,7 @@
 #include "ImageList.h"
 
 #include "AppState.h"
+#include "Desktop.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 
@@ -8,16 +9,20 @@
 
 namespace brisklet {
 
-int collectPageUrlIntoImageList(const AppState& state, MessageService& messages) {
+int collectPageUrlIntoImageList(const AppState& state, Desktop& desktop) {
     const albumdb::AlbumStore store(*state.database);
     auto added = store.collectImage(state.pageUrl);
     if (!added) {
-        messages.show(
+        desktop.messages().show(
             {added.error().description, std::to_string(added.error().code), MessageIcon::Critical});
         return 1;
     }
-    if (*added == albumdb::Added::AlreadyPresent)
-        messages.show({"This Image is already added.", "Add Html Page", MessageIcon::Exclamation});
+    if (*added == albumdb::Added::AlreadyPresent) {
+        desktop.messages().show(
+            {"This Image is already added.", "Add Html Page", MessageIcon::Exclamation});
+        return 0;
+    }
+    desktop.notify("Added to the slide-show list", state.pageUrl);
     return 0;
 }
 

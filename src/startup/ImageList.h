@@ -5,10 +5,10 @@
 namespace brisklet {
 
 struct AppState;
-class MessageService;
+class Desktop;
 
 // Collects pageUrl into the slide-show image list unless it is there already, and tells the
-// user when it was. Returns the exit status of the run.
-int collectPageUrlIntoImageList(const AppState& state, MessageService& messages);
+// user when it was; once stored, the desktop confirms it. Returns the exit status of the run.
+int collectPageUrlIntoImageList(const AppState& state, Desktop& desktop);
 
 } // namespace brisklet

@@ -51,7 +51,7 @@ int launch(std::string_view commandLine, const std::filesystem::path& programFol
     case LaunchMode::PageView:
         return desktop.showMainWindow(state);
     case LaunchMode::AddToImageList:
-        return collectPageUrlIntoImageList(state, desktop.messages());
+        return collectPageUrlIntoImageList(state, desktop);
     case LaunchMode::AddToAlbum:
         return desktop.showAddImageDialog(state);
     case LaunchMode::Unrecognised:

@@ -1,5 +1,6 @@
 #include "AboutDialog.h"
 
+#include "DesktopLook.h"
 #include "Twips.h"
 #include "common/Application.h"
 #include "common/Messages.h"
@@ -22,7 +23,7 @@ QLabel* blueLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setGeometry(geometry);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setStyleSheet(QStringLiteral("color: #000080;"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(readableBlue(QColor(0, 0, 128)).name()));
     QFont font(QStringLiteral("Sans Serif"));
     font.setPointSizeF(pointSize);
     font.setBold(bold);

@@ -1,5 +1,6 @@
 #include "AddImageDialog.h"
 
+#include "platform/dbus/DesktopNotification.h"
 #include "startup/AppState.h"
 
 namespace brisklet::ui {
@@ -47,6 +48,9 @@ void AddImageDialog::acceptChoice() {
         tell("This URL is already exist. ");
         return;
     }
+    dbus::showDesktopNotification(QStringLiteral("Saved to album ") +
+                                      QString::fromStdString(album->name),
+                                  QString::fromStdString(entry.url));
     accept();
 }
 

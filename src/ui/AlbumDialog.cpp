@@ -1,11 +1,13 @@
 #include "AlbumDialog.h"
 
+#include "AlbumCommands.h"
+#include "AnchoredLayout.h"
 #include "ClickableLabel.h"
-#include "InputBox.h"
+#include "DesktopLook.h"
+#include "FocusRing.h"
+#include "ScreenFit.h"
 #include "Twips.h"
 #include "WebAddress.h"
-#include "common/Application.h"
-#include "common/Text.h"
 #include "startup/AppState.h"
 
 #include <QAction>
@@ -25,14 +27,14 @@ namespace {
 constexpr int kClientWidthTwips = 5985;
 constexpr int kClientHeightTwips = 4860;
 constexpr int kMarginTwips = 240;
+// Room enough for two buttons beside the list and the expiry controls below it.
+constexpr QSize kMinimumSize{280, 240};
 constexpr int kAlbumIdRole = Qt::UserRole;
 
 // Both dialogs list and create picture albums only.
 constexpr albumdb::AlbumKind kAlbumKind = albumdb::AlbumKind::Picture;
 
 constexpr const char* kSelectAlbumFirst = "Please first select category.";
-constexpr const char* kConfirmAlbumDelete = "Are you sure to delete Category?";
-constexpr const char* kNewAlbumPrompt = "Enter the Category Name.";
 constexpr const char* kExpiryDisplayFormat = "dd-MMM-yyyy";
 constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
@@ -60,9 +62,12 @@ AlbumDialog::AlbumDialog(AppState& state, MessageService& messages, const AlbumD
     : QDialog(parent), m_state(state), m_messages(messages), m_store(connectionOf(state)) {
     setObjectName(look.objectName);
     setWindowTitle(look.caption);
-    setFixedSize(pixels(kClientWidthTwips), pixels(kClientHeightTwips));
+    resize(pixels(kClientWidthTwips), pixels(kClientHeightTwips));
     buildControls(look);
+    layOutControls();
     connectHandlers();
+    fitOnScreen(*this);
+    new FocusRing(*this);
     m_albumList->setFocus();
 }
 
@@ -99,14 +104,34 @@ void AlbumDialog::buildControls(const AlbumDialogLook& look) {
         control->setVisible(look.albumCommandsShown);
 }
 
+// The list takes the room the dialog gains; the buttons stay on the right, the address and
+// the expiry controls at the bottom.
+void AlbumDialog::layOutControls() {
+    auto* layout = new AnchoredLayout(*this, size(), kMinimumSize);
+    layout->addAnchored(m_albumList, {0, 0, 1, 1});
+    for (QWidget* button : {m_okButton, m_cancelButton, m_newAlbumButton, m_deleteAlbumButton})
+        layout->addAnchored(button, {1, 0, 0, 0});
+    layout->addAnchored(m_addressLink, {0, 1, 1, 0});
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_expiryBox, m_expiryLabel, m_expiryDate})
+        layout->addAnchored(control, {0, 1, 0, 0});
+}
+
+void AlbumDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    showAddress();
+}
+
 void AlbumDialog::buildAddressLink() {
     m_addressLink = new ClickableLabel(this);
     m_addressLink->setObjectName(QStringLiteral("addressLink"));
-    m_addressLink->move(twipsPoint(240, 3120));
+    m_addressLink->setGeometry(
+        QRect(twipsPoint(240, 3120), QSize(pixels(kClientWidthTwips - 2 * kMarginTwips),
+                                           m_addressLink->fontMetrics().height() + 2)));
     m_addressLink->setTextFormat(Qt::PlainText);
     m_addressLink->setCursor(Qt::PointingHandCursor);
     QPalette blue = m_addressLink->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
+    blue.setColor(QPalette::WindowText, readableBlue(Qt::blue));
     m_addressLink->setPalette(blue);
 }
 
@@ -175,10 +200,9 @@ void AlbumDialog::loadAlbums() {
 void AlbumDialog::showAddress() {
     const QString address = QString::fromStdString(m_state.pageUrl);
     // Long addresses are shortened in the middle to fit the window; the tip shows them whole.
-    const int room = pixels(kClientWidthTwips - 2 * kMarginTwips);
-    m_addressLink->setText(m_addressLink->fontMetrics().elidedText(address, Qt::ElideMiddle, room));
+    m_addressLink->setText(
+        m_addressLink->fontMetrics().elidedText(address, Qt::ElideMiddle, m_addressLink->width()));
     m_addressLink->setToolTip(address);
-    m_addressLink->adjustSize();
 }
 
 std::optional<albumdb::Album> AlbumDialog::selectedAlbum() const {
@@ -203,7 +227,7 @@ void AlbumDialog::tell(std::string text, MessageIcon icon) {
 }
 
 void AlbumDialog::reportError(const Error& error) {
-    m_messages.show({error.description, std::string(kApplicationTitle)});
+    m_messages.show(databaseError(error));
 }
 
 void AlbumDialog::keyPressEvent(QKeyEvent* event) {
@@ -225,23 +249,10 @@ bool AlbumDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AlbumDialog::askForNewAlbum() {
-    const auto answer = InputBox::ask(this, windowTitle(), tr(kNewAlbumPrompt));
-    if (!answer)
+    const auto created = ui::askForNewAlbum(this, windowTitle(), m_store, m_messages);
+    if (!created)
         return;
-    const std::string typed = answer->toStdString();
-    const std::string name = trimBlanks(typed);
-    if (name.empty())
-        return;
-    auto created = m_store.createAlbum(typed, kAlbumKind);
-    if (!created) {
-        reportError(created.error());
-        return;
-    }
-    if (created->outcome == albumdb::Added::AlreadyPresent) {
-        tell("The Category " + typed + " is already exist.", MessageIcon::Exclamation);
-        return;
-    }
-    appendAlbum(QString::fromStdString(name), created->id);
+    appendAlbum(QString::fromStdString(created->name), created->id);
     m_albumList->setCurrentRow(m_albumList->count() - 1);
     // Back to the list, so that Enter now presses OK for the new album.
     m_albumList->setFocus();
@@ -253,16 +264,8 @@ void AlbumDialog::deleteAlbumWithEntries() {
         tell(kSelectAlbumFirst);
         return;
     }
-    const Message question{kConfirmAlbumDelete, windowTitle().toStdString(),
-                           MessageIcon::Information, MessageButtons::YesNo};
-    if (m_messages.show(question) != MessageAnswer::Yes)
+    if (!deleteAlbumAsked(*album, windowTitle(), m_store, m_messages))
         return;
-    if (auto removed = m_store.removeAlbumWithEntries(album->id); !removed) {
-        const Error& error = removed.error();
-        m_messages.show({"ERR! errDeletePageLink\r\n" + error.description,
-                         std::to_string(error.code), MessageIcon::Information});
-        return;
-    }
     removeSelectedAlbum();
     m_albumList->clearSelection();
     m_albumList->setCurrentItem(nullptr);

@@ -66,6 +66,7 @@ protected:
     void reportError(const Error& error);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppState& m_state;
@@ -74,6 +75,7 @@ protected:
 
 private:
     void buildControls(const AlbumDialogLook& look);
+    void layOutControls();
     void buildAddressLink();
     void buildExpiryControls();
     void connectHandlers();

@@ -36,11 +36,12 @@ new MutationObserver(function (records) {
             delete steps[handle];
             if (typeof code == "string") (0, eval)(code); else code();
         }, delay);
-        if (String(code).indexOf("runSS(") == 0) steps[handle] = true;
+        if (String(code).indexOf("runSS(") == 0) steps[handle] = delay;
         return handle;
     };
     window.clearTimeout = function (handle) { delete steps[handle]; return clear(handle); };
     window.pendingSteps = function () { return Object.keys(steps).length; };
+    window.pendingDelays = function () { return Object.values(steps); };
 })();
 )js";
 
@@ -60,6 +61,13 @@ Object.defineProperty(HTMLImageElement.prototype, "filters", {
     },
     set: function () { nativeCalls.push("replaced"); }
 });
+)js";
+
+// Stands in for the window the page reports to, which remembered an interval of 8 seconds.
+const char* listeningWindow = R"js(
+window.reports = [];
+window.brisklet = { interval: 8, report: function (running, seconds) {
+    reports.push([running, seconds]); } };
 )js";
 
 class RecordingPage : public QWebEnginePage {
@@ -124,6 +132,15 @@ private slots:
     void toolbarPicturesHaveTheirSizes_data();
     void toolbarPicturesHaveTheirSizes();
     void playsAPageBeyondTheMarkupLimit();
+    void fitShowsTheWholePictureInItsProportions_data();
+    void fitShowsTheWholePictureInItsProportions();
+    void fitsByDefaultOnlyWhileFillingTheScreen();
+    void zoomAndResetEndFitting();
+    void toolbarStaysPutWhilePicturesChangeSize();
+    void showsTheSlidesPlace();
+    void intervalChoiceTakesEffectAtOnce_data();
+    void intervalChoiceTakesEffectAtOnce();
+    void reportsTheShowToTheWindow();
 
 private:
     // Writes the page for `addresses` with each picture shown for `display` seconds, loads
@@ -132,9 +149,13 @@ private:
               const QString& programFolder = BRISKLET_PROGRAM_DIR);
     QVariant evaluate(const QString& script);
     QJsonArray evaluateJson(const QString& script);
+    // The stage's size, and whether the page scrolls, once the picture on it has loaded.
+    QJsonArray stageLayout();
 
     QTemporaryDir m_folder; // under the system's temporary folder, never in the build's
     std::vector<std::string> m_pictures;
+    std::string m_portrait;
+    std::string m_landscape;
     QWebEngineView* m_view = nullptr;
     RecordingPage* m_page = nullptr;
 };
@@ -149,6 +170,15 @@ void SlideShowPlayerTest::initTestCase() {
         QVERIFY(picture.save(path));
         m_pictures.push_back(fileAddress(path));
     }
+    const auto picture = [this](int width, int height, const char* name) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = m_folder.filePath(QLatin1String(name));
+        return picture.save(path) ? fileAddress(path) : std::string();
+    };
+    m_portrait = picture(300, 1200, "portrait.png");
+    m_landscape = picture(2400, 300, "landscape.png");
+    QVERIFY(!m_portrait.empty() && !m_landscape.empty());
 }
 
 void SlideShowPlayerTest::init() {
@@ -439,7 +469,7 @@ void SlideShowPlayerTest::showsTheToolbarPictures() {
                                                        "  return [p.src,"
                                                        "    p.naturalWidth, p.naturalHeight]; })");
 
-    QCOMPARE(pictures.size(), 10);
+    QCOMPARE(pictures.size(), 11);
     for (const QJsonValue& value : pictures) {
         const QJsonArray picture = value.toArray();
         const QString path = QUrl(picture[0].toString()).toLocalFile();
@@ -479,6 +509,167 @@ void SlideShowPlayerTest::playsAPageBeyondTheMarkupLimit() {
     QCOMPARE(evaluate("SLIDES.length + S.length").toInt(), 200000);
     QTRY_VERIFY_WITH_TIMEOUT(evaluate("shown.length").toInt() >= 3, 20000);
     QCOMPARE(evaluate("SLIDES[99999][1]").toString(), QStringLiteral("Back middle"));
+}
+
+QJsonArray SlideShowPlayerTest::stageLayout() {
+    const QString loaded = "document.images.stage.complete && document.images.stage.naturalWidth";
+    if (!QTest::qWaitFor([&] { return evaluate(loaded).toInt() > 0; }, 10000))
+        return {};
+    return evaluateJson("(function () {"
+                        "  var s = document.images.stage, r = s.getBoundingClientRect();"
+                        "  var e = document.scrollingElement;"
+                        "  return [s.width, s.height, s.naturalWidth, s.naturalHeight,"
+                        "    Math.round(innerHeight - r.bottom),"
+                        "    Math.round(document.documentElement.clientWidth - r.right),"
+                        "    e.scrollWidth > innerWidth || e.scrollHeight > innerHeight,"
+                        "    document.querySelector('a[onclick=\"fitSS()\"]')"
+                        "      .getAttribute('aria-pressed')];"
+                        "})()");
+}
+
+void SlideShowPlayerTest::fitShowsTheWholePictureInItsProportions_data() {
+    QTest::addColumn<QString>("which");
+    QTest::newRow("portrait") << "portrait";
+    QTest::newRow("landscape") << "landscape";
+    QTest::newRow("smaller than the window") << "small";
+}
+
+// Fitted, the picture keeps its proportions, touches the window's edge on one side, and
+// nothing scrolls.
+void SlideShowPlayerTest::fitShowsTheWholePictureInItsProportions() {
+    QFETCH(QString, which);
+    const std::string picture = which == "portrait"    ? m_portrait
+                                : which == "landscape" ? m_landscape
+                                                       : m_pictures[0];
+    QVERIFY(open({picture, m_pictures[1]}));
+    evaluate("selected(0); fitSS()");
+
+    const QJsonArray layout = stageLayout();
+    QCOMPARE(layout.size(), 8);
+    const double width = layout[0].toDouble(), height = layout[1].toDouble();
+    const double ratio = layout[2].toDouble() / layout[3].toDouble();
+    QVERIFY2(std::abs(width / height - ratio) <= ratio * 2 / std::min(width, height),
+             qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+    // The bottom or the right edge of the stage meets the window's, less the page's margins.
+    const int room = std::min(layout[4].toInt(), layout[5].toInt());
+    QVERIFY2(room >= 8 && room <= 20, qPrintable(QString::number(room)));
+    QCOMPARE(layout[6].toBool(), false);
+    QCOMPARE(layout[7].toString(), QStringLiteral("true"));
+    if (which == "small")
+        QVERIFY(width > layout[2].toDouble());
+
+    evaluate("fitSS()");
+    const QJsonArray own = stageLayout();
+    QCOMPARE(own[0], own[2]);
+    QCOMPARE(own[1], own[3]);
+    QCOMPARE(own[7].toString(), QStringLiteral("false"));
+}
+
+void SlideShowPlayerTest::fitsByDefaultOnlyWhileFillingTheScreen() {
+    QVERIFY(open({m_portrait}, "60"));
+    QTRY_COMPARE(evaluate("f.currSlide.value * 1").toInt(), 0);
+    QJsonArray layout = stageLayout();
+    QCOMPARE(layout[1], layout[3]); // its own size in a window
+
+    m_view->showFullScreen();
+    QTRY_VERIFY(evaluate("fillsScreen()").toBool());
+    QTRY_COMPARE(stageLayout()[7].toString(), QStringLiteral("true"));
+    layout = stageLayout();
+    QVERIFY(layout[1].toInt() < layout[3].toInt());
+    QCOMPARE(layout[6].toBool(), false);
+
+    m_view->showNormal();
+    QTRY_COMPARE(stageLayout()[7].toString(), QStringLiteral("false"));
+    layout = stageLayout();
+    QCOMPARE(layout[1], layout[3]);
+}
+
+void SlideShowPlayerTest::zoomAndResetEndFitting() {
+    QVERIFY(open({m_landscape}, "60"));
+    QTRY_COMPARE(evaluate("f.currSlide.value * 1").toInt(), 0);
+    evaluate("fitSS()");
+    const int fittedWidth = stageLayout()[0].toInt();
+
+    evaluate("zoomOut(zW, zH)");
+    QJsonArray layout = stageLayout();
+    QCOMPARE(layout[0].toInt(), fittedWidth + 40);
+    QCOMPARE(layout[7].toString(), QStringLiteral("false"));
+
+    evaluate("fitSS(); resetZoom()");
+    layout = stageLayout();
+    QCOMPARE(layout[0].toInt(), 600);
+    QCOMPARE(layout[1].toInt(), 450);
+    QCOMPARE(layout[7].toString(), QStringLiteral("false"));
+}
+
+void SlideShowPlayerTest::toolbarStaysPutWhilePicturesChangeSize() {
+    QVERIFY(open({m_pictures[0], m_landscape, m_portrait}, "60"));
+    const QString toolbar = "(function () {"
+                            "  var r = document.images[0].getBoundingClientRect(),"
+                            "    p = document.getElementById('position').getBoundingClientRect();"
+                            "  return [r.left, r.top, p.left, p.top];"
+                            "})()";
+    evaluate("selected(0)");
+    const QJsonArray before = evaluateJson(toolbar);
+    QCOMPARE(before.size(), 4);
+
+    for (const char* step : {"selected(1)", "selected(2)", "zoomOut(zW, zH); zoomOut(zW, zH)",
+                             "window.scrollTo(5000, 5000)", "resetZoom()", "selected(0)"}) {
+        evaluate(step);
+        stageLayout();
+        QCOMPARE(evaluateJson(toolbar), before);
+    }
+}
+
+void SlideShowPlayerTest::showsTheSlidesPlace() {
+    QVERIFY(open(m_pictures, "60"));
+    QTRY_COMPARE(evaluate("document.getElementById('position').textContent").toString(),
+                 QStringLiteral("1 / 3"));
+
+    evaluate("nextSS(); nextSS()");
+    QCOMPARE(evaluate("document.getElementById('position').textContent").toString(),
+             QStringLiteral("3 / 3"));
+    evaluate("nextSS()");
+    QCOMPARE(evaluate("document.getElementById('position').textContent").toString(),
+             QStringLiteral("1 / 3"));
+}
+
+void SlideShowPlayerTest::intervalChoiceTakesEffectAtOnce_data() {
+    QTest::addColumn<QString>("choice");
+    for (const char* seconds : {"2", "4", "8", "15"})
+        QTest::newRow(seconds) << seconds;
+}
+
+// Picked in the toolbar, as the user does: the pending step then waits the new interval.
+void SlideShowPlayerTest::intervalChoiceTakesEffectAtOnce() {
+    QFETCH(QString, choice);
+    QVERIFY(open(m_pictures));
+    QTRY_COMPARE(evaluateJson("pendingDelays()"), (QJsonArray{4000}));
+    QCOMPARE(evaluate("f.interval.value").toString(), QStringLiteral("4"));
+
+    evaluate(QStringLiteral("var c = f.interval; c.value = '%1';"
+                            "c.dispatchEvent(new Event('change'))")
+                 .arg(choice));
+
+    QCOMPARE(evaluate("f.delay.value").toString(), choice);
+    QCOMPARE(evaluateJson("pendingDelays()"), (QJsonArray{choice.toInt() * 1000}));
+    QCOMPARE(m_page->uncaught, QStringList());
+}
+
+// A window that listens hears when the show runs and stops and which interval is chosen; the
+// page starts with the interval it remembered.
+void SlideShowPlayerTest::reportsTheShowToTheWindow() {
+    m_page->scripts().insert(documentScript(QStringLiteral("window"), listeningWindow));
+    QVERIFY(open(m_pictures));
+
+    QCOMPARE(evaluate("f.delay.value").toString(), QStringLiteral("8"));
+    QCOMPARE(evaluate("f.interval.value").toString(), QStringLiteral("8"));
+    // Connected before the show starts, the page tells its interval, then that the show runs.
+    QCOMPARE(evaluateJson("reports"), (QJsonArray{QJsonArray{false, 8}, QJsonArray{true, 8}}));
+
+    evaluate("reports = []; stopSS(); stopSS(); setDelay(2); startSS(); nextSS()");
+    QCOMPARE(evaluateJson("reports"), (QJsonArray{QJsonArray{false, 8}, QJsonArray{false, 2},
+                                                  QJsonArray{true, 2}, QJsonArray{false, 2}}));
 }
 
 QTEST_MAIN(SlideShowPlayerTest)

@@ -31,7 +31,7 @@ TEST(CommandOptions, WhatIsNotAnOptionKeepsTheContextMenuGrammar) {
     EXPECT_FALSE(options->pictures.has_value());
     EXPECT_EQ(options->rest, (std::vector<std::string>{"http://h/a.jpg", "AI"}));
     EXPECT_TRUE(parseCommandOptions({"--help"})->help);
-    EXPECT_NE(commandHelp().find("--min-width N"), std::string::npos);
+    EXPECT_NE(picturesHelp().find("--min-width N"), std::string::npos);
 }
 
 TEST(CommandOptions, BadCommandLinesAreRefusedWithTheirReason) {

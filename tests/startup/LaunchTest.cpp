@@ -30,12 +30,16 @@ public:
         pageUrl = state.pageUrl;
         return 0;
     }
+    void notify(const std::string& summary, const std::string& body) override {
+        notifications.push_back({summary, body});
+    }
 
     test::RecordingMessageService recorder;
     std::string savedUrl;
     std::string opened;
     std::string pageUrl;
     std::filesystem::path albumLog;
+    std::vector<std::pair<std::string, std::string>> notifications;
 };
 
 class LaunchTest : public ::testing::Test {
@@ -79,7 +83,12 @@ TEST_F(LaunchTest, EachModeOpensItsWindowWithItsAddress) {
 TEST_F(LaunchTest, CollectsOnceThenSaysItIsAlreadyAdded) {
     EXPECT_EQ(launch("http://host/a'b.jpg AI", folder.path(), desktop), 0);
     EXPECT_TRUE(desktop.recorder.shown.empty());
+    // Confirmed once stored, and only then.
+    const std::vector<std::pair<std::string, std::string>> confirmed = {
+        {"Added to the slide-show list", "http://host/a'b.jpg"}};
+    EXPECT_EQ(desktop.notifications, confirmed);
     EXPECT_EQ(launch("  http://host/a'b.jpg  AI", folder.path(), desktop), 0);
+    EXPECT_EQ(desktop.notifications, confirmed);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0],
               (Message{"This Image is already added.", "Add Html Page", MessageIcon::Exclamation}));

@@ -60,9 +60,9 @@ const std::string scriptTail = "S = new Array();" + NL + "for(a = 0; a < SLIDES.
                                NL + "S[a] = new Image(); S[a].src  = SLIDES[a][0];" + NL + "}" + NL;
 
 // Every handler of the toolbar's links, which the page's policy lets run.
-const std::vector<std::string> toolbarHandlers = {"javascript:;",   "startSS()",  "stopSS()",
-                                                  "prevSS()",       "nextSS()",   "zoomOut(zW, zH)",
-                                                  "zoomIn(zW, zH)", "resetZoom()"};
+const std::vector<std::string> toolbarHandlers = {
+    "javascript:;",    "startSS()",      "stopSS()",    "prevSS()", "nextSS()",
+    "zoomOut(zW, zH)", "zoomIn(zW, zH)", "resetZoom()", "fitSS()",  "setDelay(this.value)"};
 
 std::string expectedBodyStart() {
     const std::string G =
@@ -103,6 +103,14 @@ std::string expectedToolbar(const std::string& folder) {
     text += pictureWithEmptyText(folder, "/Images/toolsep.gif", "5") + ">";
     text += linkStart("resetZoom()");
     text += pictureWithEmptyText(folder, "/Images/toolreset.gif", "30") + endLink;
+    // Fit, the interval and the slide's place.
+    text += pictureWithEmptyText(folder, "/Images/toolsep.gif", "5") + ">";
+    text += linkStart("fitSS()") + "Fit</a>";
+    text += "<select name=" + Q + "interval" + Q + " title=" + Q + "Seconds each picture stays" +
+            Q + " onchange=" + Q + "setDelay(this.value)" + Q + ">";
+    for (const char* seconds : {"2", "4", "8", "15"})
+        text += "<option value=" + Q + seconds + Q + ">" + seconds + " s</option>";
+    text += "</select><span id=" + Q + "position" + Q + "></span>";
     return text;
 }
 

@@ -26,7 +26,10 @@ namespace {
     dup2(errorWrite, STDERR_FILENO);
     const int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
-    dup2(devNull, STDOUT_FILENO);
+    const int output = options.standardOutput.empty() ? devNull
+                                                      : open(options.standardOutput.c_str(),
+                                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(output, STDOUT_FILENO);
     if (options.asUnprivilegedUser && geteuid() == 0) {
         constexpr gid_t kNogroup = 65534;
         constexpr uid_t kNobody = 65534;

@@ -18,6 +18,7 @@ struct ProcessOptions {
     std::map<std::string, std::string> environment; // over a clean environment
     bool asUnprivilegedUser = false;                // when run as root, drop to nobody
     std::chrono::seconds timeLimit{120};            // then killed, with all it started
+    std::filesystem::path standardOutput;           // written there; empty: discarded
 };
 
 // `program` with `arguments` (no shell), started in a process group of its own that dies with

@@ -4,23 +4,28 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <memory>
 
 namespace brisklet::test {
 
-// Runs a script in the page and waits for its answer (an invalid value after 30 s).
+// Runs a script in the page and waits for its answer (an invalid value after 30 s). An answer
+// that comes later finds the wait gone and is dropped.
 inline QVariant evaluate(QWebEnginePage* page, const QString& script) {
     QEventLoop loop;
-    QVariant result;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        loop.quit();
+    auto result = std::make_shared<QVariant>();
+    const QPointer<QEventLoop> waiting(&loop);
+    page->runJavaScript(script, [result, waiting](const QVariant& value) {
+        *result = value;
+        if (waiting)
+            waiting->quit();
     });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
-    return result;
+    return *result;
 }
 
 } // namespace brisklet::test

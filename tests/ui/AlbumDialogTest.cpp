@@ -3,15 +3,18 @@
 #include "DialogTestKit.h"
 #include "support/AlbumTestState.h"
 #include "ui/AddImageDialog.h"
+#include "ui/FocusRing.h"
 #include "ui/InputBox.h"
 #include "ui/SelectAlbumDialog.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <deque>
 #include <memory>
@@ -172,6 +175,90 @@ private slots:
         if (!caption.isNull())
             QCOMPARE(widget->property("text").toString(), caption);
         QCOMPARE(widget->isVisibleTo(window.get()), shown);
+    }
+
+    void theListGrowsAndTheButtonsStayOnTheirEdges_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("size");
+        for (const char* dialog : {"add", "select"}) {
+            QTest::addRow("%s larger", dialog) << dialog << QSize(800, 600);
+            QTest::addRow("%s smallest", dialog) << dialog << QSize(0, 0);
+        }
+    }
+
+    void theListGrowsAndTheButtonsStayOnTheirEdges() {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, size);
+        const auto window = openDialog(dialog);
+        window->show();
+        const auto geometryOf = [&window](const char* name) {
+            return control<QWidget>(*window, name)->geometry();
+        };
+        const QRect list = geometryOf("albumList");
+        const QRect ok = geometryOf("okButton");
+        const QRect expiry = geometryOf("expiryDate");
+        const QSize opening = window->size();
+        window->resize(size);
+        const QSize gained = window->size() - opening;
+        QVERIFY(window->width() >= window->minimumWidth());
+        QCOMPARE(geometryOf("albumList"), list.adjusted(0, 0, gained.width(), gained.height()));
+        QCOMPARE(geometryOf("okButton"), ok.translated(gained.width(), 0));
+        if (control<QWidget>(*window, "expiryDate")->isVisible())
+            QCOMPARE(geometryOf("expiryDate"), expiry.translated(0, gained.height()));
+        // Nothing shown leaves the dialog or runs into the list.
+        for (const QWidget* shown : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!shown->isVisible() || shown == albumList(*window))
+                continue;
+            QVERIFY2(window->rect().contains(shown->geometry()), qPrintable(shown->objectName()));
+            QVERIFY2(!shown->geometry().intersects(geometryOf("albumList")),
+                     qPrintable(shown->objectName()));
+        }
+    }
+
+    // Each control Tab reaches is framed, and the frame stays inside the dialog.
+    void tabFramesEveryControl_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("add") << "add";
+        QTest::newRow("select") << "select";
+    }
+
+    void tabFramesEveryControl() {
+        QFETCH(QString, dialog);
+        addThreeAlbums();
+        const auto window = openDialog(dialog);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* ring = window->findChild<ui::FocusRing*>();
+        QVERIFY(ring != nullptr);
+        QSet<QWidget*> framed;
+        for (int tab = 0; tab < 12; ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The control the user sees: a date box, not the text field inside it.
+            QWidget* focused = QApplication::focusWidget();
+            while (focused->parentWidget()->focusProxy() == focused)
+                focused = focused->parentWidget();
+            QCOMPARE(ring->framed(), focused);
+            QVERIFY(window->rect().contains(ring->geometry()));
+            framed << focused;
+        }
+        QVERIFY(framed.contains(albumList(*window)));
+        QVERIFY(framed.contains(control<QWidget>(*window, "okButton")));
+    }
+
+    void aDialogOnATinyScreenKeepsItsControlsInReach() {
+        const QScreen* tiny = nullptr;
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == QStringLiteral("Tiny"))
+                tiny = screen;
+        QVERIFY(tiny != nullptr);
+        QCursor::setPos(tiny->geometry().center());
+        const auto window = openDialog("add");
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().center());
+        // As short as it may be, and no wider than the screen.
+        QCOMPARE(window->height(), window->minimumHeight());
+        QVERIFY(window->width() < tiny->availableGeometry().width());
+        QVERIFY(tiny->availableGeometry().contains(window->geometry().topLeft()));
     }
 
     void windowLook_data() {

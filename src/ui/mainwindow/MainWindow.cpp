@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
 #include "AlbumChooser.h"
+#include "CompactToolButton.h"
 #include "OptionCaption.h"
 #include "ShownPage.h"
+#include "SlideShowWatch.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 #include "pages/PageName.h"
@@ -10,9 +12,15 @@
 #include "requests/RequestPage.h"
 #include "startup/AppState.h"
 #include "ui/AboutDialog.h"
+#include "ui/AnchoredLayout.h"
+#include "ui/DesktopLook.h"
+#include "ui/FittingIndicatorStyle.h"
+#include "ui/FocusRing.h"
+#include "ui/ScreenFit.h"
 #include "ui/Twips.h"
 #include "ui/WebAddress.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -21,7 +29,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -72,13 +79,13 @@ void optionCaption(QAbstractButton& option, const char* name, const char* text,
     label->fitWithin(roomEnd - geometry.x());
 }
 
-QRadioButton* option(QWidget* parent, const char* name, const QRect& geometry) {
+QRadioButton* option(QWidget* parent, DesktopLook& look, const char* name, const QRect& geometry) {
     auto* button = named(new QRadioButton(parent), name, geometry);
-    button->setAutoFillBackground(true);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Button, Qt::white);
-    button->setPalette(palette);
+    look.addWhiteBacked(button);
+    // Its circle fills the button whole, at any scale factor.
+    auto* style = new FittingIndicatorStyle;
+    style->setParent(button);
+    button->setStyle(style);
     return button;
 }
 
@@ -95,6 +102,20 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const char* text, 
     if (toolTip != nullptr)
         button->setToolTip(QString::fromUtf8(toolTip));
     return button;
+}
+
+// The desktop's keys for closing and quitting, and Ctrl+W and Ctrl+Q on every desktop: each key
+// once, since two shortcuts on one key cancel each other out.
+QList<QKeySequence> closingKeys() {
+    QList<QKeySequence> keys;
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close) +
+                                       QKeySequence::keyBindings(QKeySequence::Quit) +
+                                       QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_W),
+                                                           QKeySequence(Qt::CTRL | Qt::Key_Q)}) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+    }
+    return keys;
 }
 
 } // namespace
@@ -115,22 +136,19 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/icon.png")));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(pixels(10395), pixels(10335));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(255, 128, 255));
-    background.setBrush(QPalette::Window, QPixmap(QStringLiteral(":/mainwindow/background.png")));
-    setPalette(background);
-    setAutoFillBackground(true);
+    resize(kOpeningSize);
+    m_look = new DesktopLook(
+        *this, {QColor(255, 128, 255), QStringLiteral(":/mainwindow/background.png")},
+        {QColor(48, 22, 52), QStringLiteral(":/mainwindow/background-dark.png")});
 
     createControls();
+    layOutControls();
+    orderTabs();
     connectHandlers();
+    new FocusRing(*this);
     // Esc closes the window whichever control has the focus, the page included.
     qApp->installEventFilter(this);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    fitOnScreen(*this);
     showOpeningPages();
 }
 
@@ -160,6 +178,7 @@ void MainWindow::createControls() {
                              twipsRect(3000, -3000, 4455, 2295));
     m_pageLoaderPane->hide();
     m_shownPage = new ShownPage(*m_previewPane->page(), this);
+    m_slideShowWatch = new SlideShowWatch(*m_previewPane, this);
 
     m_tutorialButton =
         pictureButton(this, "tutorialButton", "Tutorial", "tutorial.png",
@@ -182,19 +201,42 @@ void MainWindow::createControls() {
 // The three options along the top, each caption beside its option. The picture buttons fill
 // the bottom row, so the about box gets a small button at the end of this row, and F1.
 void MainWindow::createOptions() {
-    m_startPageOption = option(this, "startPageOption", twipsRect(2895, 0, 195, 195));
-    m_slideShowOption = option(this, "slideShowOption", twipsRect(3855, 0, 195, 195));
-    m_albumOption = option(this, "albumOption", twipsRect(5775, 0, 190, 195));
+    m_startPageOption = option(this, *m_look, "startPageOption", twipsRect(2895, 0, 195, 195));
+    m_slideShowOption = option(this, *m_look, "slideShowOption", twipsRect(3855, 0, 195, 195));
+    m_albumOption = option(this, *m_look, "albumOption", twipsRect(5775, 0, 190, 195));
     m_aboutButton = named(new QToolButton(this), "aboutButton", twipsRect(9360, 15, 975, 270));
     m_aboutButton->setText(tr("About"));
     m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
     m_aboutButton->setFont(captionFont());
+    // Between the last caption and the about button; on a narrow window only its icon shows.
+    auto* manageAlbums =
+        named(new CompactToolButton(this), "manageAlbumsButton", twipsRect(7530, 15, 1770, 270));
+    manageAlbums->setText(tr("&Manage Albums..."));
+    manageAlbums->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    manageAlbums->setToolTip(
+        tr("Remove, move, rename and expire the pictures of your albums and slide-show list"));
+    QFont plain = captionFont(); // as the picture buttons: the bold one takes more room
+    plain.setBold(false);
+    manageAlbums->setFont(plain);
+    manageAlbums->setMaximumWidth(manageAlbums->width());
+    m_manageAlbumsButton = manageAlbums;
+    m_fullScreenAction = new QAction(tr("Full Screen"), this);
+    m_fullScreenAction->setObjectName(QStringLiteral("fullScreenAction"));
+    m_fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
+    m_fullScreenAction->setToolTip(tr("Show the preview alone on the whole screen (F11)"));
+    m_fullScreenAction->setCheckable(true);
+    addAction(m_fullScreenAction);
+    m_fullScreenButton =
+        named(new QToolButton(this), "fullScreenButton", twipsRect(90, 15, 1275, 270));
+    m_fullScreenButton->setDefaultAction(m_fullScreenAction);
+    m_fullScreenButton->setFont(captionFont());
     optionCaption(*m_startPageOption, "startPageCaption", "Winner", twipsRect(3135, 0, 615, 195),
                   m_slideShowOption->x());
     optionCaption(*m_slideShowOption, "slideShowCaption", "Images Slide Show",
                   twipsRect(4095, 0, 1620, 195), m_albumOption->x());
+    // The last caption keeps clear of the about button when the window narrows.
     optionCaption(*m_albumOption, "albumCaption", "Images Album", twipsRect(6000, 0, 1185, 195),
-                  m_aboutButton->x());
+                  pixels(7500));
     m_startPageOption->setChecked(true);
 }
 
@@ -222,6 +264,87 @@ void MainWindow::createPageAlbumControls() {
                                   twipsRect(8400, 300, 1935, 360));
 }
 
+// The pane takes all the room the window gains; the rows above and below stay on their edges,
+// the options in the middle of theirs.
+void MainWindow::layOutControls() {
+    using Follow = AnchoredLayout::Follow;
+    m_layout = new AnchoredLayout(*this, kOpeningSize, kMinimumSize);
+    const Follow middle{0.5, 0, 0, 0};
+    const Follow right{1, 0, 0, 0};
+    const Follow bottomRight{1, 1, 0, 0};
+    m_layout->addAnchored(findChild<QWidget*>(QStringLiteral("makerLabel")), {0.5, 0.5, 0, 0});
+    m_layout->addAnchored(m_fullScreenButton, {});
+    for (const char* name : {"startPageOption", "startPageCaption", "slideShowOption",
+                             "slideShowCaption", "albumOption", "albumCaption"})
+        m_layout->addAnchored(findChild<QWidget*>(QLatin1String(name)), middle);
+    // Moves with the options and gives up what the about button comes closer.
+    m_layout->addAnchored(m_manageAlbumsButton, {0.5, 0, 0.5, 0});
+    m_layout->addAnchored(m_aboutButton, right);
+    m_layout->addAnchored(findChild<QWidget*>(QStringLiteral("pageListCaption")), {});
+    m_layout->addAnchored(m_pageList, {0, 0, 1, 0});
+    for (QWidget* button : {m_refreshButton, m_videoGalleryButton, m_addressAlbumButton})
+        m_layout->addAnchored(button, right);
+    m_layout->addAnchored(m_previewPane, {0, 0, 1, 1});
+    for (QWidget* button : {m_tutorialButton, m_downloadButton, m_slideShowButton, m_closeButton})
+        m_layout->addAnchored(button, bottomRight);
+}
+
+// From the top of the window to the bottom, left to right.
+void MainWindow::orderTabs() {
+    m_tabOrder = {m_fullScreenButton,   m_startPageOption,    m_slideShowOption, m_albumOption,
+                  m_manageAlbumsButton, m_aboutButton,        m_pageList,        m_refreshButton,
+                  m_videoGalleryButton, m_addressAlbumButton, m_previewPane,     m_tutorialButton,
+                  m_downloadButton,     m_slideShowButton,    m_closeButton};
+    for (QWidget* control : m_tabOrder)
+        control->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+}
+
+// The pane's inner view comes into being after the order was set, so the order is kept here:
+// past the last control Tab comes round to the first. A page passes the focus on once Tab has
+// gone through its links.
+bool MainWindow::focusNextPrevChild(bool next) {
+    qsizetype at = -1;
+    for (QWidget* widget = QApplication::focusWidget(); widget != nullptr && at < 0;
+         widget = widget->parentWidget())
+        at = m_tabOrder.indexOf(widget);
+    const qsizetype count = m_tabOrder.size();
+    // From outside the order, Tab starts at the first control and Shift+Tab at the last.
+    const qsizetype from = at >= 0 ? at : (next ? count - 1 : 0);
+    for (qsizetype step = 1; step <= count; ++step) {
+        QWidget* control = m_tabOrder[(from + (next ? step : count - step)) % count];
+        if (control->isVisible() && control->isEnabled()) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MainWindow::isPaneAlone() const {
+    return m_layout->alone() != nullptr;
+}
+
+void MainWindow::setPaneAlone(bool alone) {
+    if (alone == isPaneAlone())
+        return;
+    m_fullScreenAction->setChecked(alone);
+    if (alone) {
+        m_maximizedBeforeFullScreen = isMaximized();
+        m_layout->setAlone(m_previewPane);
+        showFullScreen();
+        m_previewPane->setFocus();
+    } else {
+        m_layout->setAlone(nullptr);
+        if (m_maximizedBeforeFullScreen)
+            showMaximized();
+        else
+            showNormal();
+    }
+    emit paneAloneChanged(alone);
+}
+
 void MainWindow::connectHandlers() {
     connect(m_startPageOption, &QRadioButton::clicked, this, &MainWindow::showStartPage);
     connect(m_slideShowOption, &QRadioButton::clicked, this, &MainWindow::showSlideShow);
@@ -232,8 +355,14 @@ void MainWindow::connectHandlers() {
     connect(m_tutorialButton, &QAbstractButton::clicked, this, &MainWindow::openTutorial);
     connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
     connect(m_aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
+    connect(m_manageAlbumsButton, &QAbstractButton::clicked, this, &MainWindow::manageAlbums);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &MainWindow::showAbout);
+    connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::setPaneAlone);
+    for (const QKeySequence& keys : closingKeys())
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(QKeySequence::Refresh), this), &QShortcut::activated, this,
+            &MainWindow::refreshPageList);
     connect(m_pageList, &QComboBox::activated, this, &MainWindow::showPickedPageAlbum);
     connect(m_refreshButton, &QAbstractButton::clicked, this, &MainWindow::refreshPageList);
     connect(m_videoGalleryButton, &QAbstractButton::clicked, this, &MainWindow::showVideoGallery);
@@ -355,6 +484,7 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
     auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(album.id);
     if (!addresses)
         return addresses.error();
+    m_galleryAddresses = *addresses;
     const requests::RequestPage request = requests::albumGalleryRequest(*addresses, album.name);
     m_state.generatedPage =
         requests::writeRequestPage(request, m_state.webSiteUrl, m_state.programFolder.string());
@@ -388,6 +518,32 @@ void MainWindow::showGeneratedPage(std::string page, PaneContent content) {
                              ? webengine::BrowserPane::Showing::WhenTextLoaded
                              : webengine::BrowserPane::Showing::AsItLoads;
     m_shownPage->expect(content, m_previewPane->writePage(m_state.generatedPage, showing));
+}
+
+void MainWindow::playSlideShowOf(const std::vector<std::string>& addresses) {
+    guarded([this, &addresses]() -> Status {
+        if (!m_features.playSlideShow)
+            return runFeature({}, "Slide shows");
+        dropAwaitedPage();
+        m_slideShowOption->setChecked(true);
+        return m_features.playSlideShow(*this, addresses);
+    });
+    raise();
+    activateWindow();
+}
+
+// Shown again after its album may have changed (in the album manager, or in another run):
+// a gallery that would now show other pictures is requested anew.
+void MainWindow::refreshChangedGallery() {
+    if (m_shownPage->content() != PaneContent::AlbumGallery || !m_awaitedPage.isNull() ||
+        !m_state.database)
+        return;
+    // A database that cannot be read now keeps the gallery shown; a message here would come
+    // back each time the window does.
+    auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(m_galleryAlbum.id);
+    if (!addresses || *addresses == m_galleryAddresses)
+        return;
+    guarded([this] { return requestAlbumGallery(m_galleryAlbum); });
 }
 
 void MainWindow::awaitPage(QObject* coming) {
@@ -438,6 +594,10 @@ void MainWindow::openInBrowser(const QUrl& url) {
 
 void MainWindow::showAbout() {
     showAboutBox(m_messages, this);
+}
+
+void MainWindow::manageAlbums() {
+    guarded([this] { return runFeature(m_features.manageAlbums, "Album managers"); });
 }
 
 void MainWindow::openTutorial() {
@@ -491,10 +651,17 @@ void MainWindow::guarded(const std::function<Status()>& handler) {
 // the commands still waiting stop.
 void MainWindow::closeEvent(QCloseEvent* event) {
     m_messages.windowClosed();
+    m_slideShowWatch->end();
     dropAwaitedPage();
     m_abandonedWaits.emplace();
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshChangedGallery();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -502,7 +669,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this) {
-            close();
+            // In full screen Esc only brings the window back.
+            if (isPaneAlone())
+                setPaneAlone(false);
+            else
+                close();
             return true;
         }
     }

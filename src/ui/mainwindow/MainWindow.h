@@ -8,14 +8,18 @@
 #include "platform/BoundedWait.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
+class QAction;
+class QToolButton;
 class QComboBox;
 class QRadioButton;
 
@@ -30,7 +34,10 @@ class BrowserPane;
 
 namespace brisklet::ui {
 
+class AnchoredLayout;
+class DesktopLook;
 class ShownPage;
+class SlideShowWatch;
 
 // "Orvetta", the main window: one large preview pane, three options that choose what it
 // shows (the start page, the slide show, an album gallery) and the picture buttons below.
@@ -41,6 +48,9 @@ public:
     static constexpr std::chrono::milliseconds kRequestPause{1500};
     // The preview mode in which the window shows the album of pageUrl, loaded by itself.
     static constexpr const char* kLinkImagePreview = "LinkImagePreview";
+    // 10395 by 10335 twips; the window grows from there and shrinks down to kMinimumSize.
+    static constexpr QSize kOpeningSize{693, 689};
+    static constexpr QSize kMinimumSize{520, 320};
 
     MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
                MainWindowFeatures features, QWidget* parent = nullptr);
@@ -70,6 +80,8 @@ public:
     // Keeps `page` in generatedPage and writes it into the preview pane, where it shows
     // `content` once loaded.
     void showGeneratedPage(std::string page, PaneContent content);
+    // Plays the addresses as a slide show in the preview pane and comes to the front.
+    void playSlideShowOf(const std::vector<std::string>& addresses);
 
     // A page a command shows later (the gallery after its pause, the album of a page still
     // loading) stays with the window while it comes. Any other command drops it first, and so
@@ -77,6 +89,10 @@ public:
     // buttons are off. A dropped page is deleted later; `awaits` tells it it was dropped.
     void awaitPage(QObject* coming);
     bool awaits(const QObject* coming) const;
+
+    // Full screen: the preview pane alone on the whole screen, and back as the window was.
+    bool isPaneAlone() const;
+    void setPaneAlone(bool alone);
 
     // Seams for tests and benchmarks.
     void setRequestPause(std::chrono::milliseconds pause) { m_requestPause = pause; }
@@ -87,15 +103,20 @@ public:
 
 signals:
     void closed();
+    void paneAloneChanged(bool alone);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
     void createOptions();
     void createPageAlbumControls();
+    void layOutControls();
+    void orderTabs();
     void connectHandlers();
     void showOpeningPages();
     void showStartPage();
@@ -106,6 +127,8 @@ private:
     void openTutorial();
     void openInBrowser(const QUrl& url);
     void showAbout();
+    void manageAlbums();
+    void refreshChangedGallery();
     void showPickedPageAlbum();
     void refreshPageList();
     void showVideoGallery();
@@ -127,6 +150,7 @@ private:
     AlbumChooser& m_albums;
     MainWindowFeatures m_features;
     albumdb::Album m_galleryAlbum;
+    std::vector<std::string> m_galleryAddresses; // as the gallery shown was requested
 
     QRadioButton* m_startPageOption = nullptr;
     QRadioButton* m_slideShowOption = nullptr;
@@ -134,15 +158,23 @@ private:
     webengine::BrowserPane* m_previewPane = nullptr;
     webengine::BrowserPane* m_pageLoaderPane = nullptr;
     ShownPage* m_shownPage = nullptr;
+    SlideShowWatch* m_slideShowWatch = nullptr;
     QAbstractButton* m_tutorialButton = nullptr;
     QAbstractButton* m_downloadButton = nullptr;
     QAbstractButton* m_slideShowButton = nullptr;
     QAbstractButton* m_closeButton = nullptr;
     QAbstractButton* m_aboutButton = nullptr;
+    QAbstractButton* m_manageAlbumsButton = nullptr;
     QComboBox* m_pageList = nullptr;
     QAbstractButton* m_refreshButton = nullptr;
     QAbstractButton* m_videoGalleryButton = nullptr;
     QAbstractButton* m_addressAlbumButton = nullptr;
+    QAction* m_fullScreenAction = nullptr;
+    QToolButton* m_fullScreenButton = nullptr;
+    AnchoredLayout* m_layout = nullptr;
+    QList<QWidget*> m_tabOrder;
+    DesktopLook* m_look = nullptr;
+    bool m_maximizedBeforeFullScreen = false;
 
     QPointer<QObject> m_awaitedPage;
     std::chrono::milliseconds m_requestPause = kRequestPause;

@@ -3,6 +3,7 @@
 #include "GallerySite.h"
 #include "MainWindow.h"
 #include "PageAlbumFeatures.h"
+#include "WindowPlacement.h"
 #include "common/Application.h"
 #include "common/Messages.h"
 #include "common/Text.h"
@@ -28,7 +29,10 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
         findBrowserPage(state, messages);
 
     MainWindow window(state, messages, albums, std::move(features));
+    restorePlacement(window, settings);
     QEventLoop run;
+    QObject::connect(&window, &MainWindow::closed, &window,
+                     [&window, &settings] { rememberPlacement(window, settings); });
     QObject::connect(&window, &MainWindow::closed, &run, &QEventLoop::quit);
     // For the start-up benchmark: the run ends once the start page has loaded, with an error
     // status when it failed to, so that no figure is taken from a failed start.

@@ -15,25 +15,32 @@
 #include "support/TempProgramFolder.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
+#include "ui/FocusRing.h"
 #include "ui/SelectAlbumDialog.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/DialogAlbumChooser.h"
 #include "ui/mainwindow/GallerySite.h"
 #include "ui/mainwindow/MainWindowRun.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -124,7 +131,10 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Orvetta"));
         QCOMPARE(m_window->objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(m_window->size(), QSize(693, 689));
-        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // It can be maximised and shrunk, down to a size that keeps every control usable.
+        QVERIFY(m_window->windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(m_window->maximumSize().width() > 693 && m_window->maximumSize().height() > 689);
+        QVERIFY(m_window->minimumWidth() < 693 && m_window->minimumHeight() < 689);
         QVERIFY(control<QRadioButton>("startPageOption")->isChecked());
         QVERIFY(!control<QRadioButton>("slideShowOption")->isChecked());
         QVERIFY(!control<QRadioButton>("albumOption")->isChecked());
@@ -170,6 +180,7 @@ private slots:
         row("refreshButton", "Refresh", {5940, 300, 900, 360}, true);
         row("videoGalleryButton", "Video Gallery", {6915, 300, 1395, 360}, true);
         row("addressAlbumButton", "Album of Address...", {8400, 300, 1935, 360}, true);
+        row("manageAlbumsButton", "&Manage Albums...", {7530, 15, 1770, 270}, true);
         row("makerLabel", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
     }
 
@@ -211,6 +222,145 @@ private slots:
         auto* maker = control<QLabel>("makerLabel");
         QVERIFY(pane().geometry().contains(maker->geometry()));
         QVERIFY(m_window->childAt(maker->geometry().center()) != maker);
+    }
+
+    void resizingGrowsThePaneAndKeepsTheRowsOnTheirEdges_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wider and taller") << QSize(1280, 960);
+        QTest::newRow("only taller") << QSize(693, 1000);
+        QTest::newRow("smaller") << QSize(560, 420);
+        QTest::newRow("smallest") << MainWindow::kMinimumSize;
+        QTest::newRow("below the smallest") << QSize(200, 150);
+    }
+
+    void resizingGrowsThePaneAndKeepsTheRowsOnTheirEdges() {
+        QFETCH(QSize, size);
+        const QSize opening = m_window->size();
+        const auto openingGeometries = shownGeometries();
+        m_window->resize(size);
+        QCoreApplication::processEvents();
+        const QSize now = m_window->size();
+        QVERIFY(now.width() >= m_window->minimumWidth() &&
+                now.height() >= m_window->minimumHeight());
+        const QSize gained = now - opening;
+        const auto geometries = shownGeometries();
+        // The pane takes all the room; the rows keep their distance to their edges.
+        const QRect paneAtOpening = openingGeometries.at(QStringLiteral("previewPane"));
+        QCOMPARE(geometries.at(QStringLiteral("previewPane")),
+                 paneAtOpening.adjusted(0, 0, gained.width(), gained.height()));
+        for (const char* name :
+             {"tutorialButton", "downloadButton", "slideShowButton", "closeButton"}) {
+            const QRect before = openingGeometries.at(QLatin1String(name));
+            QCOMPARE(geometries.at(QLatin1String(name)),
+                     before.translated(gained.width(), gained.height()));
+        }
+        for (const char* name : {"startPageOption", "pageList", "refreshButton", "aboutButton"})
+            QCOMPARE(geometries.at(QLatin1String(name)).top(),
+                     openingGeometries.at(QLatin1String(name)).top());
+        // Everything shown lies inside the window, and no two controls overlap, save the
+        // maker's label that the pane covers.
+        for (const auto& [name, geometry] : geometries) {
+            QVERIFY2(m_window->rect().contains(geometry), qPrintable(name));
+            for (const auto& [other, otherGeometry] : geometries) {
+                if (name < other && name != QStringLiteral("makerLabel") &&
+                    other != QStringLiteral("makerLabel"))
+                    QVERIFY2(!geometry.intersects(otherGeometry),
+                             qPrintable(name + QStringLiteral(" overlaps ") + other));
+            }
+        }
+        // Back at the opening size, everything is where it was.
+        m_window->resize(opening);
+        QCoreApplication::processEvents();
+        QVERIFY(shownGeometries() == openingGeometries);
+    }
+
+    void fullScreenShowsThePaneAloneAndEscBringsTheWindowBack_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("F11") << "F11";
+        QTest::newRow("the button") << "button";
+        QTest::newRow("the action") << "action";
+    }
+
+    void fullScreenShowsThePaneAloneAndEscBringsTheWindowBack() {
+        QFETCH(QString, how);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QRect normal = m_window->geometry();
+        if (how == "F11")
+            QTest::keyClick(control<QToolButton>("closeButton"), Qt::Key_F11);
+        else if (how == "button")
+            control<QToolButton>("fullScreenButton")->click();
+        else
+            m_window->findChild<QAction*>(QStringLiteral("fullScreenAction"))->trigger();
+        QVERIFY(m_window->isPaneAlone());
+        QTRY_VERIFY(m_window->isFullScreen());
+        QTRY_COMPARE(pane().geometry(), m_window->rect());
+        for (const char* name : {"startPageOption", "pageList", "closeButton", "fullScreenButton"})
+            QVERIFY2(!control<QWidget>(name)->isVisible(), name);
+
+        // Esc leaves full screen only; the window stays open as it was.
+        QTest::keyClick(pane().focusProxy() ? pane().focusProxy() : &pane(), Qt::Key_Escape);
+        QVERIFY(!m_window->isPaneAlone());
+        QTRY_VERIFY(!m_window->isFullScreen());
+        QVERIFY(m_window->isVisible());
+        QTRY_COMPARE(m_window->geometry(), normal);
+        for (const char* name : {"startPageOption", "pageList", "closeButton", "fullScreenButton"})
+            QVERIFY2(control<QWidget>(name)->isVisible(), name);
+        QVERIFY(!control<QWidget>("pageLoaderPane")->isVisible());
+        QCOMPARE(pane().geometry(), QRect(5, 48, 683, 595));
+    }
+
+    void opensInsideAScreenSmallerThanTheWindow() {
+        m_window.reset();
+        const QRect small = screenNamed("Small")->availableGeometry();
+        QCursor::setPos(small.center());
+        MainWindow window(*m_state, m_messages, m_chooser, ui::MainWindowFeatures{});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(small.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(window.x())
+                                                                   .arg(window.y())
+                                                                   .arg(window.width())
+                                                                   .arg(window.height())));
+        QVERIFY(window.width() < 693 || window.height() < 689);
+        // Shrunk, the bottom row stays in reach.
+        const auto* close = window.findChild<QWidget*>(QStringLiteral("closeButton"));
+        QVERIFY(window.rect().contains(close->geometry()));
+        QCursor::setPos(screenNamed("Desktop")->geometry().center());
+    }
+
+    void theRunRemembersWhereTheWindowWasLeft_data() {
+        QTest::addColumn<QRect>("left");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("on the screen") << QRect(100, 120, 900, 700) << true;
+        QTest::newRow("on a screen that is gone") << QRect(9000, 120, 900, 700) << false;
+        QTest::newRow("partly off the screen") << QRect(1500, 900, 900, 700) << false;
+    }
+
+    void theRunRemembersWhereTheWindowWasLeft() {
+        QFETCH(QRect, left);
+        QFETCH(bool, restored);
+        m_window.reset();
+        UserSettings settings;
+        m_state->webSiteUrl = builtInSiteUrl(settings.sitePort()).toStdString();
+        const auto runOnce = [this](const std::function<void(MainWindow&)>& act) {
+            QTimer::singleShot(0, this, [this, act] {
+                auto* window = findMainWindow();
+                QVERIFY(window != nullptr);
+                act(*window);
+                window->close();
+            });
+            QCOMPARE(ui::runMainWindow(*m_state, m_messages, m_chooser, {}), 0);
+        };
+        runOnce([&left](MainWindow& window) { window.setGeometry(left); });
+        QCOMPARE(UserSettings().mainWindowGeometry(), left);
+        QRect opened;
+        runOnce([&opened](MainWindow& window) { opened = window.geometry(); });
+        if (restored)
+            QCOMPARE(opened, left);
+        else
+            QVERIFY(screenNamed("Desktop")->availableGeometry().contains(opened));
     }
 
     void albumGalleryHoldsEachAddressTwiceInOrder_data() {
@@ -271,6 +421,46 @@ private slots:
         QCOMPARE(int(snapshot->images.size()), int(2 * shown.size()));
         for (std::size_t i = 0; i < snapshot->images.size(); ++i)
             QCOMPARE(snapshot->images[i].src, shown[i / 2]);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void expiredEntriesAreLeftOutOfTheGallery() {
+        const std::string site = m_site.root();
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Holiday", {site + "/a.jpg", site + "/expired.jpg",
+                                               site + "/later.jpg", site + "/expired-too.jpg"});
+        setExpiry(site + "/expired.jpg", "2001-02-03 04:05:06");
+        setExpiry(site + "/later.jpg", "2999-01-01 00:00:00");
+        setExpiry(site + "/expired-too.jpg", "1999-12-31 23:59:59");
+        QVERIFY(pane().waitUntilLoaded());
+
+        chooseImagesAlbum();
+
+        QCOMPARE(galleryPictureSources(), twice({site + "/a.jpg", site + "/later.jpg"}));
+    }
+
+    // Back from the album manager (or another run), the window shows the album as it now is;
+    // an album that did not change is not asked for again.
+    void galleryOfAChangedAlbumIsRequestedAnewWhenShownAgain() {
+        const std::string site = m_site.root();
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Holiday", {site + "/a.jpg", site + "/b.jpg"});
+        QVERIFY(pane().waitUntilLoaded());
+        chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources(), twice({site + "/a.jpg", site + "/b.jpg"}));
+
+        QWidget elsewhere;
+        elsewhere.show();
+        comeBackFrom(elsewhere);
+        QVERIFY(requestPause() == nullptr);
+        expectPageButtonsEnabled(true); // a gallery on its way turns them off
+
+        auto other = albumdb::Database::open(m_folder->database());
+        QVERIFY(other.ok());
+        QVERIFY(other->execute("DELETE FROM FvPages WHERE URL_Description = '" + site + "/a.jpg'")
+                    .ok());
+        comeBackFrom(elsewhere);
+        QTRY_COMPARE_WITH_TIMEOUT(galleryPictureSources(), twice({site + "/b.jpg"}), 30000);
         QVERIFY(m_messages.shown.empty());
     }
 
@@ -596,7 +786,7 @@ private slots:
                                            << "albumOption";
         QTest::newRow("Images Album") << "albumCaption"
                                       << "albumOption"
-                                      << "aboutButton";
+                                      << "manageAlbumsButton";
     }
 
     void optionCaptionsShowWholeAndChooseTheirOption() {
@@ -673,12 +863,66 @@ private slots:
         QVERIFY(m_messages.shown.empty());
     }
 
+    // Tab goes from the top of the window to the bottom, and the control with the focus is
+    // framed where every style shows it; a click gives focus without the frame.
+    void tabGoesTopToBottomWithAVisibleFrame() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(pane().waitUntilLoaded());
+        auto* ring = m_window->findChild<ui::FocusRing*>();
+        QVERIFY(ring != nullptr);
+        const QStringList order = {"fullScreenButton", "startPageOption",    "slideShowOption",
+                                   "albumOption",      "aboutButton",        "pageList",
+                                   "refreshButton",    "videoGalleryButton", "addressAlbumButton",
+                                   "previewPane",      "tutorialButton",     "closeButton"};
+        control<QWidget>("closeButton")->setFocus(Qt::OtherFocusReason);
+        int lastTop = -1;
+        for (const QString& name : order) {
+            QWidget* expected = control<QWidget>(name.toLatin1().constData());
+            // A page takes a Tab for each of its links before the focus leaves it.
+            for (int tab = 0; tab < 50 && ring->framed() != expected; ++tab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(20); // the page passes the focus on in its own time
+            }
+            QCOMPARE(ring->framed(), expected);
+            QVERIFY(ring->isVisible());
+            const QRect framed(expected->mapTo(m_window.get(), QPoint()), expected->size());
+            QVERIFY2(ring->geometry().contains(framed.intersected(m_window->rect())),
+                     qPrintable(name));
+            // Controls of one row stand a pixel or two apart.
+            QVERIFY2(framed.top() >= lastTop - 4, qPrintable(name));
+            lastTop = framed.top();
+        }
+
+        QTest::mouseClick(control<QWidget>("refreshButton"), Qt::LeftButton);
+        QVERIFY(!ring->isVisible());
+    }
+
+    // Two shortcuts on one key cancel each other out: on desktops whose own Quit key is Ctrl+Q,
+    // Ctrl+Q would close nothing.
+    void noTwoShortcutsShareAKey() {
+        QList<QKeySequence> keys;
+        for (const QShortcut* shortcut : m_window->findChildren<QShortcut*>())
+            keys << shortcut->key();
+        for (const QAction* action : m_window->actions())
+            keys << action->shortcuts();
+        for (const QKeySequence& key : keys)
+            QVERIFY2(keys.count(key) == 1, qPrintable(key.toString()));
+        for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Quit) +
+                                           QKeySequence::keyBindings(QKeySequence::Close))
+            QVERIFY2(keys.contains(key), qPrintable(key.toString()));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    }
+
     void closingEndsTheRun_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Esc in the page") << "esc-page";
         QTest::newRow("Esc on a button") << "esc-button";
         QTest::newRow("Close") << "close";
         QTest::newRow("close box") << "close-box";
+        QTest::newRow("Ctrl+W") << "ctrl-w";
+        QTest::newRow("Ctrl+Q") << "ctrl-q";
     }
 
     void closingEndsTheRun() {
@@ -700,6 +944,11 @@ private slots:
                 QTest::keyClick(window->findChild<QWidget*>("tutorialButton"), Qt::Key_Escape);
             } else if (how == "close") {
                 window->findChild<QToolButton*>("closeButton")->click();
+            } else if (how.startsWith("ctrl-")) {
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                QTest::keyClick(window->findChild<QWidget*>("pageList"),
+                                how == "ctrl-w" ? Qt::Key_W : Qt::Key_Q, Qt::ControlModifier);
             } else {
                 window->close();
             }
@@ -767,6 +1016,22 @@ private:
         return nullptr;
     }
 
+    // Each control shown, by name, where it stands.
+    std::map<QString, QRect> shownGeometries() const {
+        std::map<QString, QRect> geometries;
+        for (const QWidget* child : m_window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && !child->objectName().isEmpty())
+                geometries[child->objectName()] = child->geometry();
+        return geometries;
+    }
+
+    static QScreen* screenNamed(const QString& name) {
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == name)
+                return screen;
+        throw std::runtime_error("the test runs without the screen " + name.toStdString());
+    }
+
     void optionClick(const char* name) {
         QTest::mouseClick(control<QRadioButton>(name), Qt::LeftButton);
     }
@@ -800,12 +1065,26 @@ private:
         return {created->id, name};
     }
 
+    void setExpiry(const std::string& url, const std::string& expiry) {
+        QVERIFY(m_state->database
+                    ->execute("UPDATE FvPages SET Expiry_Date = '" + expiry +
+                              "' WHERE URL_Description = '" + url + "'")
+                    .ok());
+    }
+
+    // The user goes to another window and back to this one.
+    void comeBackFrom(QWidget& elsewhere) {
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
     // The album's addresses in the order the database returns them, which the gallery keeps.
     // The pause the window runs before writing the album gallery it was asked for.
     QTimer* requestPause() const {
         for (QTimer* timer : m_window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-            if (timer->isActive() && timer->isSingleShot() &&
-                timer->intervalAsDuration() == MainWindow::kRequestPause)
+            if (timer->isActive() && timer->isSingleShot() && m_window->awaits(timer))
                 return timer;
         }
         return nullptr;

@@ -1,11 +1,15 @@
 #include "albumdb/AlbumStore.h"
+#include "albumdb/SlideShowOrder.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
 #include "support/AlbumTestState.h"
+#include "support/DesktopServicesRecorder.h"
 #include "support/ExpectedSlideShowPage.h"
+#include "support/SessionBusDaemon.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
+#include "ui/albummanager/AlbumManagerWindow.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -13,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -41,7 +46,15 @@ class SlideShowFeatureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_site.start()); }
+    void initTestCase() {
+        QVERIFY(m_site.start());
+        QVERIFY(m_settingsFolder.isValid());
+        qputenv("XDG_CONFIG_HOME", m_settingsFolder.path().toUtf8());
+        QVERIFY2(!m_bus.address().empty(), "dbus-daemon could not start");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(m_bus.address()));
+        m_services.emplace(QString::fromStdString(m_bus.address()));
+        QVERIFY(m_services->isReady());
+    }
 
     void init() {
         m_run.emplace();
@@ -75,7 +88,7 @@ private slots:
                      m_run->folder.path().string()));
         QCOMPARE(slideAddresses(), rows);
         expectThePaneShowsTheGeneratedPage();
-        QTRY_VERIFY_WITH_TIMEOUT(toolbarPicturesShown() == 10, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbarPicturesShown() == 11, 30000);
         expectPageButtonsEnabled(false);
         QVERIFY(m_run->messages.shown.empty());
     }
@@ -135,6 +148,50 @@ private slots:
         QVERIFY(m_run->messages.shown.empty());
     }
 
+    void aRearrangedSlideShowListPlaysInItsNewOrder() {
+        for (const char* url : {"http://example.invalid/1.jpg", "http://example.invalid/2.jpg",
+                                "http://example.invalid/3.jpg"})
+            QVERIFY(albumdb::AlbumStore(*m_run->state.database).addImageToList(url).ok());
+        QVERIFY(albumdb::SlideShowOrder(*m_run->state.database)
+                    .move({{3, "http://example.invalid/3.jpg"}},
+                          albumdb::PictureKey{1, "http://example.invalid/1.jpg"})
+                    .ok());
+
+        click<QRadioButton>("slideShowOption");
+
+        QVERIFY(waitForSlides(3));
+        QCOMPARE(slideAddresses(),
+                 (Addresses{"http://example.invalid/3.jpg", "http://example.invalid/1.jpg",
+                            "http://example.invalid/2.jpg"}));
+    }
+
+    // "Play as Slide Show" in the album manager plays in this window's pane, expired
+    // pictures left out.
+    void theAlbumManagerPlaysAnAlbumInThePane() {
+        addAlbum("Holiday", {"http://example.invalid/a.jpg", "http://example.invalid/old.jpg",
+                             "http://example.invalid/c.jpg"});
+        m_run->exec("UPDATE FvPages SET Expiry_Date = '2001-01-01 00:00:00' WHERE "
+                    "URL_Description = 'http://example.invalid/old.jpg'");
+        click<QToolButton>("manageAlbumsButton");
+        auto* manager = m_window->findChild<ui::AlbumManagerWindow*>();
+        QVERIFY(manager != nullptr && manager->isVisible());
+        auto* albums = manager->findChild<QListWidget*>("albumList");
+        albums->setCurrentItem(albums->findItems("Holiday", Qt::MatchExactly).front());
+
+        manager->findChild<QAction*>("playAction")->trigger();
+
+        QVERIFY(waitForSlides(2));
+        QCOMPARE(slideAddresses(),
+                 (Addresses{"http://example.invalid/a.jpg", "http://example.invalid/c.jpg"}));
+        QVERIFY(m_window->findChild<QRadioButton*>("slideShowOption")->isChecked());
+        manager->close();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(manager->isVisible()); // a mnemonic clicks as the mouse would, in a moment
+        QCOMPARE(m_window->findChildren<ui::AlbumManagerWindow*>().size(), 1);
+    }
+
     void aHundredThousandRowsShowInThePane() {
         m_run->exec(
             "INSERT INTO ImageList (Image_url) "
@@ -150,8 +207,84 @@ private slots:
         expectThePaneShowsTheGeneratedPage();
     }
 
+    // Held from the start of the show until it stops, and again while it runs after a restart,
+    // until the pane goes to another page.
+    void theShowHoldsOffTheScreenSaverWhileItRuns() {
+        addSlides();
+        const qsizetype before = m_services->calls().size();
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(waitForSlides(2));
+
+        QVERIFY(m_services->waitForCalls(before + 1));
+        const QStringList inhibit = m_services->calls().last();
+        QCOMPARE(inhibit.mid(0, 3), (QStringList{"Inhibit", "Brisklet", "Slide show"}));
+        evaluate(pane().page(), "stopSS()");
+        QVERIFY(m_services->waitForCalls(before + 2));
+        QCOMPARE(m_services->calls().last(), (QStringList{"UnInhibit", inhibit[3]}));
+
+        evaluate(pane().page(), "startSS()");
+        QVERIFY(m_services->waitForCalls(before + 3));
+        const QString again = m_services->calls().last().at(3);
+        click<QRadioButton>("startPageOption");
+        QVERIFY(m_services->waitForCalls(before + 4));
+        QCOMPARE(m_services->calls().last(), (QStringList{"UnInhibit", again}));
+    }
+
+    void closingTheWindowReleasesTheScreenSaver() {
+        addSlides();
+        const qsizetype before = m_services->calls().size();
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(m_services->waitForCalls(before + 1));
+
+        m_window->close();
+
+        QVERIFY(m_services->waitForCalls(before + 2));
+        QCOMPARE(m_services->calls().last(),
+                 (QStringList{"UnInhibit", m_services->calls().at(before).at(3)}));
+    }
+
+    // Picked in the toolbar, the interval is kept and the next show starts with it.
+    void theIntervalChosenIsKeptForTheNextShow() {
+        addSlides();
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(waitForSlides(2));
+        QTRY_COMPARE(evaluate(pane().page(), "typeof brisklet").toString(),
+                     QStringLiteral("object"));
+
+        evaluate(pane().page(), "var c = f.interval; c.value = '15';"
+                                "c.dispatchEvent(new Event('change'))");
+        QTRY_COMPARE(UserSettings().slideShowInterval(), 15);
+
+        click<QRadioButton>("startPageOption");
+        QVERIFY(pane().waitUntilLoaded());
+        click<QRadioButton>("slideShowOption");
+        QVERIFY(waitForSlides(2));
+        QTRY_COMPARE(evaluate(pane().page(), "f.delay.value").toString(), QStringLiteral("15"));
+        QCOMPARE(evaluate(pane().page(), "f.interval.value").toString(), QStringLiteral("15"));
+    }
+
+    // The start page is the site's, not one the program wrote: what it says is not heard.
+    void onlyTheProgramsOwnPagesAreHeard() {
+        const int interval = UserSettings().slideShowInterval();
+        const qsizetype before = m_services->calls().size();
+        QCOMPARE(pane().url().scheme(), QStringLiteral("http"));
+        QTRY_COMPARE(evaluate(pane().page(), "typeof brisklet").toString(),
+                     QStringLiteral("object"));
+
+        evaluate(pane().page(),
+                 QStringLiteral("brisklet.report(true, %1)").arg(interval == 2 ? 8 : 2));
+
+        QVERIFY(!m_services->waitForCalls(before + 1, 2000));
+        QCOMPARE(UserSettings().slideShowInterval(), interval);
+    }
+
 private:
     webengine::BrowserPane& pane() { return m_window->previewPane(); }
+
+    void addSlides() {
+        for (const char* row : {"http://example.invalid/a.jpg", "http://example.invalid/b.png"})
+            QVERIFY(albumdb::AlbumStore(*m_run->state.database).addImageToList(row).ok());
+    }
 
     template <typename Widget> void click(const char* name) {
         auto* widget = m_window->findChild<Widget*>(QLatin1String(name));
@@ -221,6 +354,9 @@ private:
     }
 
     test::TestGallerySite m_site;
+    QTemporaryDir m_settingsFolder;
+    test::SessionBusDaemon m_bus;
+    std::optional<test::DesktopServicesRecorder> m_services;
     std::optional<test::AlbumTestState> m_run;
     PickingAlbumChooser m_chooser;
     std::unique_ptr<MainWindow> m_window;
