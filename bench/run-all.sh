@@ -39,6 +39,7 @@ benchmarks=(
   "downloads|bench/platform/gui/downloads.sh $build 15 200"
   "slide-show|$build/bench/slideshow_page_bench"
   "page-album|env QT_QPA_PLATFORM=offscreen $build/bench/album/bench_page_album"
+  "album-manager|env QT_QPA_PLATFORM=offscreen $build/bench/album-manager-bench"
 )
 
 failed=0

@@ -1,5 +1,6 @@
 #include "AlbumStore.h"
 
+#include "Expiry.h"
 #include "common/Text.h"
 
 #include <chrono>
@@ -142,6 +143,30 @@ Status AlbumStore::removeAlbumWithEntries(std::int16_t id) const {
     });
 }
 
+Result<Added> AlbumStore::renameAlbum(std::int16_t id, std::string_view typedName) const {
+    return m_db.immediate([&]() -> Result<Added> {
+        auto taken = m_db.prepare("SELECT * FROM FvCategory WHERE casefold(Description) = "
+                                  "casefold(?) AND ID <> ?");
+        if (!taken)
+            return taken.error();
+        taken->bind(1, trimBlanks(typedName)).bind(2, std::int64_t{id});
+        auto found = taken->step();
+        if (!found)
+            return found.error();
+        if (*found)
+            return Added::AlreadyPresent;
+        auto rename = m_db.prepare("UPDATE FvCategory SET Description = ? WHERE ID = ?");
+        if (!rename)
+            return rename.error();
+        rename->bind(1, typedName).bind(2, std::int64_t{id});
+        if (auto renamed = rename->run(); !renamed)
+            return renamed.error();
+        if (m_db.changes() == 0)
+            return Error{0, "The album is no longer in the database."};
+        return Added::Stored;
+    });
+}
+
 Result<bool> AlbumStore::entryUrlExists(std::string_view url, std::int16_t albumId) const {
     return exists("SELECT * FROM FvPages  WHERE URL_Description = ? AND Category_ID = ? AND "
                   "Status = 'E'",
@@ -213,7 +238,8 @@ Result<std::vector<std::string>> AlbumStore::textColumn(std::string_view sql,
 }
 
 Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t albumId) const {
-    return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ? ORDER BY ID",
+    return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ? AND NOT " +
+                          std::string(expiredCondition()) + " ORDER BY ID",
                       "URL_Description", albumId);
 }
 

@@ -56,6 +56,8 @@ public:
     Status removeAlbumKeepingEntries(std::int16_t id) const;
     // The album's entries and then the album, in one transaction.
     Status removeAlbumWithEntries(std::int16_t id) const;
+    // Gives the album the name as typed, unless another album has it already (letter case aside).
+    Result<Added> renameAlbum(std::int16_t id, std::string_view typedName) const;
 
     Result<bool> entryUrlExists(std::string_view url, std::int16_t albumId) const;
     Result<bool> entryDescriptionExists(std::string_view description, std::int16_t albumId) const;
@@ -63,14 +65,16 @@ public:
     Status addEntry(std::int16_t entryId, const AlbumEntry& entry) const;
     // Duplicate check, next entry number and insert as one step.
     Result<Added> saveEntry(const AlbumEntry& entry) const;
-    // The saved addresses of one album, in the order they were saved.
+    // The addresses the album's gallery shows: its entries that have not expired, in the order
+    // they were saved.
     Result<std::vector<std::string>> albumUrls(std::int16_t albumId) const;
 
     Result<bool> isImageListed(std::string_view url) const;
     Status addImageToList(std::string_view url) const;
     // Lookup and insert as one step: no duplicate and no lost row when runs add at once.
     Result<Added> collectImage(std::string_view url) const;
-    // Collected addresses in the order they were collected.
+    // The slide-show list in the order it plays: the order of collection unless the user has
+    // rearranged it.
     Result<std::vector<std::string>> imageList() const;
 
 private:

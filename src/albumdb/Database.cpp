@@ -87,6 +87,20 @@ Status Database::execute(std::string_view sql) const {
     return stmt->run();
 }
 
+std::int64_t Database::changes() const {
+    return sqlite3_changes64(m_db);
+}
+
+Result<std::int64_t> Database::dataVersion() const {
+    auto query = prepare("PRAGMA data_version");
+    if (!query)
+        return query.error();
+    auto row = query->step();
+    if (!row)
+        return row.error();
+    return query->integer(0);
+}
+
 void Database::rollback() const {
     if (!sqlite3_get_autocommit(m_db))
         (void)execute("ROLLBACK");

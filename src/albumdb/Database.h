@@ -3,6 +3,7 @@
 #include "Statement.h"
 #include "common/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,11 @@ public:
 
     Result<Statement> prepare(std::string_view sql) const;
     Status execute(std::string_view sql) const;
+    // Rows the last finished INSERT, UPDATE or DELETE changed.
+    std::int64_t changes() const;
+    // A number that moves whenever another connection, of this run or another, has committed
+    // a change to the file.
+    Result<std::int64_t> dataVersion() const;
 
     // Runs `work` (returning a Result) inside BEGIN IMMEDIATE, so that a read followed by a
     // write sees no other writer in between. Commits on success, rolls back on error.

@@ -57,6 +57,11 @@ Status Statement::run() {
     return forEachRow([] {});
 }
 
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    m_bindError = 0;
+}
+
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }

@@ -29,6 +29,8 @@ public:
     Result<bool> step();
     // Steps to the end, for statements that return no rows.
     Status run();
+    // Makes the statement ready to run again with new values bound.
+    void reset();
     // Steps to the end, calling `onRow()` for every row.
     template <typename OnRow> Status forEachRow(OnRow&& onRow) {
         for (;;) {

@@ -1,15 +1,13 @@
 #include "AlbumDialog.h"
 
+#include "AlbumCommands.h"
 #include "AnchoredLayout.h"
 #include "ClickableLabel.h"
 #include "DesktopLook.h"
 #include "FocusRing.h"
-#include "InputBox.h"
 #include "ScreenFit.h"
 #include "Twips.h"
 #include "WebAddress.h"
-#include "common/Application.h"
-#include "common/Text.h"
 #include "startup/AppState.h"
 
 #include <QAction>
@@ -37,8 +35,6 @@ constexpr int kAlbumIdRole = Qt::UserRole;
 constexpr albumdb::AlbumKind kAlbumKind = albumdb::AlbumKind::Picture;
 
 constexpr const char* kSelectAlbumFirst = "Please first select category.";
-constexpr const char* kConfirmAlbumDelete = "Are you sure to delete Category?";
-constexpr const char* kNewAlbumPrompt = "Enter the Category Name.";
 constexpr const char* kExpiryDisplayFormat = "dd-MMM-yyyy";
 constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
@@ -231,7 +227,7 @@ void AlbumDialog::tell(std::string text, MessageIcon icon) {
 }
 
 void AlbumDialog::reportError(const Error& error) {
-    m_messages.show({error.description, std::string(kApplicationTitle)});
+    m_messages.show(databaseError(error));
 }
 
 void AlbumDialog::keyPressEvent(QKeyEvent* event) {
@@ -253,23 +249,10 @@ bool AlbumDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AlbumDialog::askForNewAlbum() {
-    const auto answer = InputBox::ask(this, windowTitle(), tr(kNewAlbumPrompt));
-    if (!answer)
+    const auto created = ui::askForNewAlbum(this, windowTitle(), m_store, m_messages);
+    if (!created)
         return;
-    const std::string typed = answer->toStdString();
-    const std::string name = trimBlanks(typed);
-    if (name.empty())
-        return;
-    auto created = m_store.createAlbum(typed, kAlbumKind);
-    if (!created) {
-        reportError(created.error());
-        return;
-    }
-    if (created->outcome == albumdb::Added::AlreadyPresent) {
-        tell("The Category " + typed + " is already exist.", MessageIcon::Exclamation);
-        return;
-    }
-    appendAlbum(QString::fromStdString(name), created->id);
+    appendAlbum(QString::fromStdString(created->name), created->id);
     m_albumList->setCurrentRow(m_albumList->count() - 1);
     // Back to the list, so that Enter now presses OK for the new album.
     m_albumList->setFocus();
@@ -281,16 +264,8 @@ void AlbumDialog::deleteAlbumWithEntries() {
         tell(kSelectAlbumFirst);
         return;
     }
-    const Message question{kConfirmAlbumDelete, windowTitle().toStdString(),
-                           MessageIcon::Information, MessageButtons::YesNo};
-    if (m_messages.show(question) != MessageAnswer::Yes)
+    if (!deleteAlbumAsked(*album, windowTitle(), m_store, m_messages))
         return;
-    if (auto removed = m_store.removeAlbumWithEntries(album->id); !removed) {
-        const Error& error = removed.error();
-        m_messages.show({"ERR! errDeletePageLink\r\n" + error.description,
-                         std::to_string(error.code), MessageIcon::Information});
-        return;
-    }
     removeSelectedAlbum();
     m_albumList->clearSelection();
     m_albumList->setCurrentItem(nullptr);

@@ -13,15 +13,16 @@ InputBox::Responder& responder() {
 
 } // namespace
 
-std::optional<QString> InputBox::ask(QWidget* parent, const QString& title, const QString& prompt) {
+std::optional<QString> InputBox::ask(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& text) {
     if (responder())
         return responder()(title, prompt);
     bool accepted = false;
-    QString text =
-        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &accepted);
+    QString typed =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &accepted);
     if (!accepted)
         return std::nullopt;
-    return text;
+    return typed;
 }
 
 void InputBox::setResponder(Responder newResponder) {

@@ -230,6 +230,45 @@ TEST_F(AlbumStoreTest, AlbumAddressesComeInSaveOrder) {
     EXPECT_EQ(*store.albumUrls(album), urls);
 }
 
+// Expiry dates far from today, so that the clock of the run cannot move them across "now".
+TEST_F(AlbumStoreTest, GalleryLeavesOutEntriesWhoseExpiryDateHasPassed) {
+    const auto album = create("Holiday");
+    for (const auto& [url, expiry] : std::vector<std::pair<std::string, const char*>>{
+             {"http://host/no-expiry.jpg", nullptr},
+             {"http://host/expired.jpg", "2001-02-03 04:05:06"},
+             {"http://host/later.jpg", "2999-01-01 00:00:00"},
+             {"http://host/expired-too.jpg", "1999-12-31 23:59:59"}}) {
+        auto entry = picture(album, url);
+        if (expiry != nullptr)
+            entry.expiry = expiry;
+        ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
+    }
+    EXPECT_EQ(*store.albumUrls(album),
+              (std::vector<std::string>{"http://host/no-expiry.jpg", "http://host/later.jpg"}));
+}
+
+TEST_F(AlbumStoreTest, RenamingKeepsNamesApartWithoutRegardToLetterCase) {
+    const auto holiday = create("Holiday");
+    const auto summer = create("été");
+    EXPECT_EQ(*store.renameAlbum(holiday, "ÉTÉ"), Added::AlreadyPresent);
+    EXPECT_EQ(*store.renameAlbum(holiday, " été "), Added::AlreadyPresent);
+    EXPECT_EQ(*store.renameAlbum(summer, "ÉTÉ"), Added::Stored) << "its own name in other letters";
+    EXPECT_EQ(*store.renameAlbum(holiday, "  Trip's end "), Added::Stored);
+    std::vector<std::string> names;
+    for (const auto& album : *store.albums(AlbumKind::Picture))
+        names.push_back(album.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"  Trip's end ", "ÉTÉ"}));
+}
+
+TEST_F(AlbumStoreTest, RenamingAnAlbumDeletedMeanwhileSaysSo) {
+    const auto album = create("Holiday");
+    ASSERT_TRUE(store.removeAlbumKeepingEntries(album).ok());
+    auto renamed = store.renameAlbum(album, "Trip");
+    ASSERT_FALSE(renamed.ok());
+    EXPECT_EQ(renamed.error().description, "The album is no longer in the database.");
+    EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 0);
+}
+
 TEST_F(AlbumStoreTest, DeletingAnAlbumWithItsEntriesIsAllOrNothing) {
     const auto album = create("doomed");
     ASSERT_TRUE(store.saveEntry(picture(album, "http://host/a.jpg")));

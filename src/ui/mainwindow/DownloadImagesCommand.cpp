@@ -1,11 +1,11 @@
 #include "DownloadImagesCommand.h"
 
-#include "DownloadProgressDialog.h"
-#include "album/DownloadPlan.h"
 #include "album/DownloadReport.h"
 #include "pages/DocumentSnapshot.h"
+#include "platform/gui/DownloadWithProgress.h"
 
 #include <QTimer>
+#include <QWidget>
 
 namespace brisklet::ui {
 
@@ -16,9 +16,7 @@ DownloadImagesCommand::DownloadImagesCommand(std::unique_ptr<PaneDocument> pane,
     : QObject(window), m_pane(std::move(pane)), m_pickFolder(std::move(pickFolder)),
       m_messages(messages), m_caption(std::move(caption)), m_window(window), m_timing(timing) {}
 
-DownloadImagesCommand::~DownloadImagesCommand() {
-    delete m_progress.data();
-}
+DownloadImagesCommand::~DownloadImagesCommand() = default;
 
 void DownloadImagesCommand::run() {
     if (m_running)
@@ -59,24 +57,14 @@ void DownloadImagesCommand::download(const DocumentSnapshot& document) {
     if (addresses.empty())
         return end(downloadFinishedMessage({}, m_caption()));
 
-    m_downloader = std::make_unique<PictureDownloader>(m_timing.download);
-    m_progress = new DownloadProgressDialog(static_cast<int>(addresses.size()), m_window.data());
-    connect(m_downloader.get(), &PictureDownloader::progressed, m_progress,
-            &DownloadProgressDialog::showCount);
-    connect(m_progress, &QProgressDialog::canceled, m_downloader.get(), &PictureDownloader::cancel);
-    connect(m_downloader.get(), &PictureDownloader::finished, this,
+    m_download = std::make_unique<DownloadWithProgress>(m_window.data(), m_timing.download);
+    connect(m_download.get(), &DownloadWithProgress::finished, this,
             &DownloadImagesCommand::downloaded);
-    m_progress->open();
-    m_downloader->start(m_folder, planDownloadsInto(m_folder, addresses));
+    m_download->start(m_folder, addresses);
 }
 
-void DownloadImagesCommand::downloaded() {
-    const std::vector<DownloadResult> results = m_downloader->results();
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-    }
-    m_downloader.release()->deleteLater(); // its finished() is still on the stack
+void DownloadImagesCommand::downloaded(const std::vector<DownloadResult>& results) {
+    m_download.release()->deleteLater(); // its finished() is still on the stack
     end(downloadFinishedMessage(results, m_caption()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PaneDocument.h"
+#include "album/DownloadReport.h"
 #include "common/Messages.h"
 #include "platform/gui/PictureDownloader.h"
 
@@ -14,9 +15,11 @@
 
 class QWidget;
 
-namespace brisklet::ui {
+namespace brisklet {
+class DownloadWithProgress;
+}
 
-class DownloadProgressDialog;
+namespace brisklet::ui {
 
 struct DownloadImagesTiming {
     std::chrono::milliseconds pollInterval{1000};
@@ -52,7 +55,7 @@ private:
     void poll();
     void waitOrGiveUp();
     void download(const DocumentSnapshot& document);
-    void downloaded();
+    void downloaded(const std::vector<DownloadResult>& results);
     void end(const Message& message);
     void end();
 
@@ -66,8 +69,7 @@ private:
     bool m_running = false;
     QString m_folder;
     std::chrono::steady_clock::time_point m_giveUpAt;
-    std::unique_ptr<PictureDownloader> m_downloader;
-    QPointer<DownloadProgressDialog> m_progress; // a child of the window, which may go first
+    std::unique_ptr<DownloadWithProgress> m_download;
 };
 
 } // namespace brisklet::ui

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AlbumChooser.h"
+#include "CompactToolButton.h"
 #include "OptionCaption.h"
 #include "ShownPage.h"
 #include "SlideShowWatch.h"
@@ -207,6 +208,18 @@ void MainWindow::createOptions() {
     m_aboutButton->setText(tr("About"));
     m_aboutButton->setToolTip(tr("About Brisklet (F1)"));
     m_aboutButton->setFont(captionFont());
+    // Between the last caption and the about button; on a narrow window only its icon shows.
+    auto* manageAlbums =
+        named(new CompactToolButton(this), "manageAlbumsButton", twipsRect(7530, 15, 1770, 270));
+    manageAlbums->setText(tr("&Manage Albums..."));
+    manageAlbums->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    manageAlbums->setToolTip(
+        tr("Remove, move, rename and expire the pictures of your albums and slide-show list"));
+    QFont plain = captionFont(); // as the picture buttons: the bold one takes more room
+    plain.setBold(false);
+    manageAlbums->setFont(plain);
+    manageAlbums->setMaximumWidth(manageAlbums->width());
+    m_manageAlbumsButton = manageAlbums;
     m_fullScreenAction = new QAction(tr("Full Screen"), this);
     m_fullScreenAction->setObjectName(QStringLiteral("fullScreenAction"));
     m_fullScreenAction->setShortcut(QKeySequence(Qt::Key_F11));
@@ -264,6 +277,8 @@ void MainWindow::layOutControls() {
     for (const char* name : {"startPageOption", "startPageCaption", "slideShowOption",
                              "slideShowCaption", "albumOption", "albumCaption"})
         m_layout->addAnchored(findChild<QWidget*>(QLatin1String(name)), middle);
+    // Moves with the options and gives up what the about button comes closer.
+    m_layout->addAnchored(m_manageAlbumsButton, {0.5, 0, 0.5, 0});
     m_layout->addAnchored(m_aboutButton, right);
     m_layout->addAnchored(findChild<QWidget*>(QStringLiteral("pageListCaption")), {});
     m_layout->addAnchored(m_pageList, {0, 0, 1, 0});
@@ -276,10 +291,10 @@ void MainWindow::layOutControls() {
 
 // From the top of the window to the bottom, left to right.
 void MainWindow::orderTabs() {
-    m_tabOrder = {m_fullScreenButton,   m_startPageOption, m_slideShowOption, m_albumOption,
-                  m_aboutButton,        m_pageList,        m_refreshButton,   m_videoGalleryButton,
-                  m_addressAlbumButton, m_previewPane,     m_tutorialButton,  m_downloadButton,
-                  m_slideShowButton,    m_closeButton};
+    m_tabOrder = {m_fullScreenButton,   m_startPageOption,    m_slideShowOption, m_albumOption,
+                  m_manageAlbumsButton, m_aboutButton,        m_pageList,        m_refreshButton,
+                  m_videoGalleryButton, m_addressAlbumButton, m_previewPane,     m_tutorialButton,
+                  m_downloadButton,     m_slideShowButton,    m_closeButton};
     for (QWidget* control : m_tabOrder)
         control->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
@@ -340,6 +355,7 @@ void MainWindow::connectHandlers() {
     connect(m_tutorialButton, &QAbstractButton::clicked, this, &MainWindow::openTutorial);
     connect(m_closeButton, &QAbstractButton::clicked, this, &QWidget::close);
     connect(m_aboutButton, &QAbstractButton::clicked, this, &MainWindow::showAbout);
+    connect(m_manageAlbumsButton, &QAbstractButton::clicked, this, &MainWindow::manageAlbums);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             &MainWindow::showAbout);
     connect(m_fullScreenAction, &QAction::triggered, this, &MainWindow::setPaneAlone);
@@ -468,6 +484,7 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
     auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(album.id);
     if (!addresses)
         return addresses.error();
+    m_galleryAddresses = *addresses;
     const requests::RequestPage request = requests::albumGalleryRequest(*addresses, album.name);
     m_state.generatedPage =
         requests::writeRequestPage(request, m_state.webSiteUrl, m_state.programFolder.string());
@@ -501,6 +518,32 @@ void MainWindow::showGeneratedPage(std::string page, PaneContent content) {
                              ? webengine::BrowserPane::Showing::WhenTextLoaded
                              : webengine::BrowserPane::Showing::AsItLoads;
     m_shownPage->expect(content, m_previewPane->writePage(m_state.generatedPage, showing));
+}
+
+void MainWindow::playSlideShowOf(const std::vector<std::string>& addresses) {
+    guarded([this, &addresses]() -> Status {
+        if (!m_features.playSlideShow)
+            return runFeature({}, "Slide shows");
+        dropAwaitedPage();
+        m_slideShowOption->setChecked(true);
+        return m_features.playSlideShow(*this, addresses);
+    });
+    raise();
+    activateWindow();
+}
+
+// Shown again after its album may have changed (in the album manager, or in another run):
+// a gallery that would now show other pictures is requested anew.
+void MainWindow::refreshChangedGallery() {
+    if (m_shownPage->content() != PaneContent::AlbumGallery || !m_awaitedPage.isNull() ||
+        !m_state.database)
+        return;
+    // A database that cannot be read now keeps the gallery shown; a message here would come
+    // back each time the window does.
+    auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(m_galleryAlbum.id);
+    if (!addresses || *addresses == m_galleryAddresses)
+        return;
+    guarded([this] { return requestAlbumGallery(m_galleryAlbum); });
 }
 
 void MainWindow::awaitPage(QObject* coming) {
@@ -551,6 +594,10 @@ void MainWindow::openInBrowser(const QUrl& url) {
 
 void MainWindow::showAbout() {
     showAboutBox(m_messages, this);
+}
+
+void MainWindow::manageAlbums() {
+    guarded([this] { return runFeature(m_features.manageAlbums, "Album managers"); });
 }
 
 void MainWindow::openTutorial() {
@@ -609,6 +656,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_abandonedWaits.emplace();
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshChangedGallery();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

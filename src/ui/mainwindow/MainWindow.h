@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -79,6 +80,8 @@ public:
     // Keeps `page` in generatedPage and writes it into the preview pane, where it shows
     // `content` once loaded.
     void showGeneratedPage(std::string page, PaneContent content);
+    // Plays the addresses as a slide show in the preview pane and comes to the front.
+    void playSlideShowOf(const std::vector<std::string>& addresses);
 
     // A page a command shows later (the gallery after its pause, the album of a page still
     // loading) stays with the window while it comes. Any other command drops it first, and so
@@ -104,6 +107,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -123,6 +127,8 @@ private:
     void openTutorial();
     void openInBrowser(const QUrl& url);
     void showAbout();
+    void manageAlbums();
+    void refreshChangedGallery();
     void showPickedPageAlbum();
     void refreshPageList();
     void showVideoGallery();
@@ -144,6 +150,7 @@ private:
     AlbumChooser& m_albums;
     MainWindowFeatures m_features;
     albumdb::Album m_galleryAlbum;
+    std::vector<std::string> m_galleryAddresses; // as the gallery shown was requested
 
     QRadioButton* m_startPageOption = nullptr;
     QRadioButton* m_slideShowOption = nullptr;
@@ -157,6 +164,7 @@ private:
     QAbstractButton* m_slideShowButton = nullptr;
     QAbstractButton* m_closeButton = nullptr;
     QAbstractButton* m_aboutButton = nullptr;
+    QAbstractButton* m_manageAlbumsButton = nullptr;
     QComboBox* m_pageList = nullptr;
     QAbstractButton* m_refreshButton = nullptr;
     QAbstractButton* m_videoGalleryButton = nullptr;

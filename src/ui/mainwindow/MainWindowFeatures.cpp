@@ -1,5 +1,6 @@
 #include "MainWindowFeatures.h"
 
+#include "AlbumManagerFeature.h"
 #include "DownloadImagesFeature.h"
 #include "PageAlbumFeatures.h"
 #include "SlideShowFeature.h"
@@ -14,6 +15,8 @@ MainWindowFeatures builtInFeatures() {
     features.showPageAlbum = showPageAlbum;
     features.showVideoGallery = showVideoGallery;
     features.showLinkedPageAlbum = showLinkedPageAlbum;
+    features.manageAlbums = manageAlbums;
+    features.playSlideShow = writeSlideShowOf;
     return features;
 }
 

@@ -3,6 +3,8 @@
 #include "common/Result.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace brisklet::ui {
 
@@ -26,6 +28,10 @@ struct MainWindowFeatures {
     // Shows the album of pageUrl loaded in the page loader pane (preview mode
     // "LinkImagePreview").
     std::function<Status(MainWindow&)> showLinkedPageAlbum;
+    // Opens the album manager.
+    std::function<Status(MainWindow&)> manageAlbums;
+    // Writes the slide show of these addresses into the preview pane.
+    std::function<Status(MainWindow&, const std::vector<std::string>&)> playSlideShow;
 };
 
 // The features this build carries.

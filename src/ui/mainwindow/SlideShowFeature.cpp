@@ -31,8 +31,12 @@ Status writeSlideShow(MainWindow& window) {
     auto addresses = slideAddresses(window);
     if (!addresses)
         return addresses.error();
+    return writeSlideShowOf(window, *addresses);
+}
+
+Status writeSlideShowOf(MainWindow& window, const std::vector<std::string>& addresses) {
     AppState& state = window.state();
-    auto page = slideshow::writeSlideShowPage(*addresses, state.programFolder.string());
+    auto page = slideshow::writeSlideShowPage(addresses, state.programFolder.string());
     if (!page) {
         window.messages().show({std::string(album::kNoImagesFound), MainWindow::kCaption,
                                 MessageIcon::Exclamation, MessageButtons::Ok});

@@ -2,6 +2,9 @@
 
 #include "common/Result.h"
 
+#include <string>
+#include <vector>
+
 namespace brisklet::ui {
 
 class MainWindow;
@@ -10,5 +13,7 @@ class MainWindow;
 // collected image list, or the pictures the page buttons act on in the page shown while
 // slideShowOfShownPage is true. With no picture it says so and leaves the pane as it was.
 Status writeSlideShow(MainWindow& window);
+// The same for the addresses given, in their order.
+Status writeSlideShowOf(MainWindow& window, const std::vector<std::string>& addresses);
 
 } // namespace brisklet::ui

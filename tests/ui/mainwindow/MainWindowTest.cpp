@@ -180,6 +180,7 @@ private slots:
         row("refreshButton", "Refresh", {5940, 300, 900, 360}, true);
         row("videoGalleryButton", "Video Gallery", {6915, 300, 1395, 360}, true);
         row("addressAlbumButton", "Album of Address...", {8400, 300, 1935, 360}, true);
+        row("manageAlbumsButton", "&Manage Albums...", {7530, 15, 1770, 270}, true);
         row("makerLabel", "Tessaly Software Developers", {1680, 3480, 5295, 855}, true);
     }
 
@@ -420,6 +421,46 @@ private slots:
         QCOMPARE(int(snapshot->images.size()), int(2 * shown.size()));
         for (std::size_t i = 0; i < snapshot->images.size(); ++i)
             QCOMPARE(snapshot->images[i].src, shown[i / 2]);
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void expiredEntriesAreLeftOutOfTheGallery() {
+        const std::string site = m_site.root();
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Holiday", {site + "/a.jpg", site + "/expired.jpg",
+                                               site + "/later.jpg", site + "/expired-too.jpg"});
+        setExpiry(site + "/expired.jpg", "2001-02-03 04:05:06");
+        setExpiry(site + "/later.jpg", "2999-01-01 00:00:00");
+        setExpiry(site + "/expired-too.jpg", "1999-12-31 23:59:59");
+        QVERIFY(pane().waitUntilLoaded());
+
+        chooseImagesAlbum();
+
+        QCOMPARE(galleryPictureSources(), twice({site + "/a.jpg", site + "/later.jpg"}));
+    }
+
+    // Back from the album manager (or another run), the window shows the album as it now is;
+    // an album that did not change is not asked for again.
+    void galleryOfAChangedAlbumIsRequestedAnewWhenShownAgain() {
+        const std::string site = m_site.root();
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Holiday", {site + "/a.jpg", site + "/b.jpg"});
+        QVERIFY(pane().waitUntilLoaded());
+        chooseImagesAlbum();
+        QCOMPARE(galleryPictureSources(), twice({site + "/a.jpg", site + "/b.jpg"}));
+
+        QWidget elsewhere;
+        elsewhere.show();
+        comeBackFrom(elsewhere);
+        QVERIFY(requestPause() == nullptr);
+        expectPageButtonsEnabled(true); // a gallery on its way turns them off
+
+        auto other = albumdb::Database::open(m_folder->database());
+        QVERIFY(other.ok());
+        QVERIFY(other->execute("DELETE FROM FvPages WHERE URL_Description = '" + site + "/a.jpg'")
+                    .ok());
+        comeBackFrom(elsewhere);
+        QTRY_COMPARE_WITH_TIMEOUT(galleryPictureSources(), twice({site + "/b.jpg"}), 30000);
         QVERIFY(m_messages.shown.empty());
     }
 
@@ -745,7 +786,7 @@ private slots:
                                            << "albumOption";
         QTest::newRow("Images Album") << "albumCaption"
                                       << "albumOption"
-                                      << "aboutButton";
+                                      << "manageAlbumsButton";
     }
 
     void optionCaptionsShowWholeAndChooseTheirOption() {
@@ -1024,12 +1065,26 @@ private:
         return {created->id, name};
     }
 
+    void setExpiry(const std::string& url, const std::string& expiry) {
+        QVERIFY(m_state->database
+                    ->execute("UPDATE FvPages SET Expiry_Date = '" + expiry +
+                              "' WHERE URL_Description = '" + url + "'")
+                    .ok());
+    }
+
+    // The user goes to another window and back to this one.
+    void comeBackFrom(QWidget& elsewhere) {
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
     // The album's addresses in the order the database returns them, which the gallery keeps.
     // The pause the window runs before writing the album gallery it was asked for.
     QTimer* requestPause() const {
         for (QTimer* timer : m_window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-            if (timer->isActive() && timer->isSingleShot() &&
-                timer->intervalAsDuration() == MainWindow::kRequestPause)
+            if (timer->isActive() && timer->isSingleShot() && m_window->awaits(timer))
                 return timer;
         }
         return nullptr;

@@ -1,4 +1,5 @@
 #include "albumdb/AlbumStore.h"
+#include "albumdb/SlideShowOrder.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
@@ -8,6 +9,7 @@
 #include "support/SessionBusDaemon.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
+#include "ui/albummanager/AlbumManagerWindow.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
 
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -143,6 +146,50 @@ private slots:
         expectThePaneShowsTheGeneratedPage();
         expectPageButtonsEnabled(false);
         QVERIFY(m_run->messages.shown.empty());
+    }
+
+    void aRearrangedSlideShowListPlaysInItsNewOrder() {
+        for (const char* url : {"http://example.invalid/1.jpg", "http://example.invalid/2.jpg",
+                                "http://example.invalid/3.jpg"})
+            QVERIFY(albumdb::AlbumStore(*m_run->state.database).addImageToList(url).ok());
+        QVERIFY(albumdb::SlideShowOrder(*m_run->state.database)
+                    .move({{3, "http://example.invalid/3.jpg"}},
+                          albumdb::PictureKey{1, "http://example.invalid/1.jpg"})
+                    .ok());
+
+        click<QRadioButton>("slideShowOption");
+
+        QVERIFY(waitForSlides(3));
+        QCOMPARE(slideAddresses(),
+                 (Addresses{"http://example.invalid/3.jpg", "http://example.invalid/1.jpg",
+                            "http://example.invalid/2.jpg"}));
+    }
+
+    // "Play as Slide Show" in the album manager plays in this window's pane, expired
+    // pictures left out.
+    void theAlbumManagerPlaysAnAlbumInThePane() {
+        addAlbum("Holiday", {"http://example.invalid/a.jpg", "http://example.invalid/old.jpg",
+                             "http://example.invalid/c.jpg"});
+        m_run->exec("UPDATE FvPages SET Expiry_Date = '2001-01-01 00:00:00' WHERE "
+                    "URL_Description = 'http://example.invalid/old.jpg'");
+        click<QToolButton>("manageAlbumsButton");
+        auto* manager = m_window->findChild<ui::AlbumManagerWindow*>();
+        QVERIFY(manager != nullptr && manager->isVisible());
+        auto* albums = manager->findChild<QListWidget*>("albumList");
+        albums->setCurrentItem(albums->findItems("Holiday", Qt::MatchExactly).front());
+
+        manager->findChild<QAction*>("playAction")->trigger();
+
+        QVERIFY(waitForSlides(2));
+        QCOMPARE(slideAddresses(),
+                 (Addresses{"http://example.invalid/a.jpg", "http://example.invalid/c.jpg"}));
+        QVERIFY(m_window->findChild<QRadioButton*>("slideShowOption")->isChecked());
+        manager->close();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(manager->isVisible()); // a mnemonic clicks as the mouse would, in a moment
+        QCOMPARE(m_window->findChildren<ui::AlbumManagerWindow*>().size(), 1);
     }
 
     void aHundredThousandRowsShowInThePane() {

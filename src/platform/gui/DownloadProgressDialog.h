@@ -2,7 +2,7 @@
 
 #include <QProgressDialog>
 
-namespace brisklet::ui {
+namespace brisklet {
 
 // How many pictures are done, with a Cancel button; modal to its window only, so the window
 // keeps painting while the pictures come in.
@@ -14,4 +14,4 @@ public:
     void showCount(int done, int total);
 };
 
-} // namespace brisklet::ui
+} // namespace brisklet

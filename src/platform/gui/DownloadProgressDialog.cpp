@@ -1,6 +1,6 @@
 #include "DownloadProgressDialog.h"
 
-namespace brisklet::ui {
+namespace brisklet {
 
 DownloadProgressDialog::DownloadProgressDialog(int total, QWidget* window)
     : QProgressDialog(window) {
@@ -18,4 +18,4 @@ void DownloadProgressDialog::showCount(int done, int total) {
     setLabelText(tr("Downloaded %1 of %2 image(s)").arg(done).arg(total));
 }
 
-} // namespace brisklet::ui
+} // namespace brisklet

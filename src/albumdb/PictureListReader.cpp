@@ -1,0 +1,114 @@
+#include "PictureListReader.h"
+
+#include "Expiry.h"
+
+#include <variant>
+
+namespace brisklet::albumdb {
+namespace {
+
+using Value = std::variant<std::int64_t, std::string>;
+
+// The WHERE clause of a filtered list with the values it binds, in order.
+struct Conditions {
+    std::string sql;
+    std::vector<Value> values;
+
+    void add(std::string_view condition) {
+        sql += sql.empty() ? " WHERE " : " AND ";
+        sql += condition;
+    }
+    void add(std::string_view condition, Value value) {
+        add(condition);
+        values.push_back(std::move(value));
+    }
+};
+
+// The slide-show list read with the columns of an album's entries, so one statement serves
+// both; it has no dates, so it never expires.
+std::string_view source(PictureList list) {
+    if (list.isSlideShow())
+        return "(SELECT ID, Image_url AS URL_Description, NULL AS Created_Date, "
+               "NULL AS Expiry_Date FROM ImageList)";
+    return "FvPages";
+}
+
+// LIKE reads % and _ as wildcards: the text typed is matched as it stands.
+std::string containing(std::string_view text) {
+    std::string pattern = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
+Conditions conditionsOf(PictureList list, const PictureFilter& filter) {
+    Conditions where;
+    if (list.albumId)
+        where.add("Category_ID = ?", std::int64_t{*list.albumId});
+    if (!filter.addressText.empty())
+        where.add("URL_Description LIKE ? ESCAPE '\\'", containing(filter.addressText));
+    if (filter.addedFrom)
+        where.add("Created_Date >= ?", *filter.addedFrom);
+    if (filter.addedTo)
+        where.add("Created_Date < date(?, '+1 day')", *filter.addedTo);
+    const std::string expired(expiredCondition());
+    if (filter.expiry == PictureFilter::Expiry::Expired)
+        where.add(expired);
+    else if (filter.expiry == PictureFilter::Expiry::NotExpired)
+        where.add("NOT " + expired);
+    return where;
+}
+
+void bindAll(Statement& statement, const std::vector<Value>& values) {
+    int index = 1;
+    for (const Value& value : values)
+        std::visit([&](const auto& v) { statement.bind(index++, v); }, value);
+}
+
+} // namespace
+
+Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
+                                                               const PictureFilter& filter,
+                                                               std::optional<std::int64_t> after,
+                                                               int limit) const {
+    Conditions where = conditionsOf(list, filter);
+    if (after)
+        where.add("ID > ?", *after);
+    auto query = m_db.prepare("SELECT ID, URL_Description, Created_Date, Expiry_Date, " +
+                              std::string(expiredCondition()) + " FROM " +
+                              std::string(source(list)) + where.sql + " ORDER BY ID LIMIT ?");
+    if (!query)
+        return query.error();
+    where.values.emplace_back(std::int64_t{limit});
+    bindAll(*query, where.values);
+    std::vector<ListedPicture> pictures;
+    auto walked = query->forEachRow([&] {
+        ListedPicture picture{{query->integer(0), query->text(1)},
+                              query->text(2),
+                              std::nullopt,
+                              query->integer(4) != 0};
+        if (!query->isNull(3))
+            picture.expiry = query->text(3);
+        pictures.push_back(std::move(picture));
+    });
+    if (!walked)
+        return walked.error();
+    return pictures;
+}
+
+Result<std::int64_t> PictureListReader::count(PictureList list, const PictureFilter& filter) const {
+    const Conditions where = conditionsOf(list, filter);
+    auto query = m_db.prepare("SELECT count(*) FROM " + std::string(source(list)) + where.sql);
+    if (!query)
+        return query.error();
+    bindAll(*query, where.values);
+    auto row = query->step();
+    if (!row)
+        return row.error();
+    return query->integer(0);
+}
+
+} // namespace brisklet::albumdb

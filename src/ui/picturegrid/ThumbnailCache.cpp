@@ -1,0 +1,172 @@
+#include "ThumbnailCache.h"
+
+#include "platform/gui/RegularFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <algorithm>
+
+namespace brisklet::picturegrid {
+namespace {
+
+Thumbnail decoded(QByteArray bytes, QSize box) {
+    Thumbnail thumbnail;
+    thumbnail.bytes = bytes.size();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    thumbnail.naturalSize = reader.size();
+    if (thumbnail.naturalSize.isValid() && (thumbnail.naturalSize.width() > box.width() ||
+                                            thumbnail.naturalSize.height() > box.height()))
+        reader.setScaledSize(thumbnail.naturalSize.scaled(box, Qt::KeepAspectRatio));
+    thumbnail.image = reader.read();
+    if (thumbnail.image.isNull()) {
+        thumbnail.problem = reader.errorString();
+        return thumbnail;
+    }
+    if (!thumbnail.naturalSize.isValid())
+        thumbnail.naturalSize = thumbnail.image.size();
+    // Formats without scaled reading come whole.
+    if (thumbnail.image.width() > box.width() || thumbnail.image.height() > box.height())
+        thumbnail.image =
+            thumbnail.image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return thumbnail;
+}
+
+Thumbnail failure(QString problem) {
+    Thumbnail thumbnail;
+    thumbnail.problem = std::move(problem);
+    return thumbnail;
+}
+
+} // namespace
+
+ThumbnailCache::ThumbnailCache(QSize box, QObject* parent) : ThumbnailCache(box, {}, parent) {}
+
+ThumbnailCache::ThumbnailCache(QSize box, Limits limits, QObject* parent)
+    : QObject(parent), m_box(box), m_limits(limits) {
+    m_done.setMaxCost(std::max<qint64>(1, m_limits.cacheBytes / 1024));
+    m_decoders.setMaxThreadCount(2);
+}
+
+// Decoders still running post to this object: they must end before it goes.
+ThumbnailCache::~ThumbnailCache() {
+    m_decoders.clear();
+    m_decoders.waitForDone();
+}
+
+const Thumbnail* ThumbnailCache::find(const QString& address) const {
+    return m_done.object(address);
+}
+
+void ThumbnailCache::request(const QString& address) {
+    if (m_done.contains(address))
+        return;
+    if (m_busy.contains(address)) {
+        // Asked again: it is on screen now, so it goes first.
+        const auto waiting = std::find(m_pending.begin(), m_pending.end(), address);
+        if (waiting != m_pending.end()) {
+            m_pending.erase(waiting);
+            m_pending.push_front(address);
+        }
+        return;
+    }
+    m_busy.insert(address);
+    m_pending.push_front(address);
+    while (static_cast<int>(m_pending.size()) > m_limits.pending) {
+        m_busy.remove(m_pending.back());
+        m_pending.pop_back();
+    }
+    startNext();
+}
+
+void ThumbnailCache::startNext() {
+    while (m_running < m_limits.parallel && !m_pending.empty()) {
+        const QString address = m_pending.front();
+        m_pending.pop_front();
+        ++m_running;
+        const QUrl url(address);
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+            fetch(address);
+        else if (scheme == QLatin1String("file") && url.isLocalFile())
+            readFile(address);
+        else
+            store(address, failure(tr("No preview for this kind of address")));
+    }
+}
+
+void ThumbnailCache::fetch(const QString& address) {
+    QNetworkRequest request{QUrl(address)};
+    request.setTransferTimeout(m_limits.transferTimeoutMs);
+    QNetworkReply* reply = m_network.get(request);
+    reply->setProperty("address", address);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received) {
+        if (received > m_limits.pictureBytes) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { fetched(reply); });
+}
+
+void ThumbnailCache::fetched(QNetworkReply* reply) {
+    reply->deleteLater();
+    const QString address = reply->property("address").toString();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->property("tooLarge").toBool())
+        return store(address, failure(tr("The picture is too large for a preview")));
+    if (status != 0 && (status < 200 || status >= 300))
+        return store(
+            address,
+            failure(
+                tr("The server answered %1 %2")
+                    .arg(status)
+                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())));
+    if (reply->error() != QNetworkReply::NoError)
+        return store(address, failure(reply->errorString()));
+    decode(address, reply->readAll());
+}
+
+void ThumbnailCache::decode(const QString& address, QByteArray bytes) {
+    m_decoders.start([this, address, bytes = std::move(bytes), box = m_box]() mutable {
+        Thumbnail thumbnail = decoded(std::move(bytes), box);
+        QMetaObject::invokeMethod(this,
+                                  [this, address, thumbnail = std::move(thumbnail)]() mutable {
+                                      store(address, std::move(thumbnail));
+                                  });
+    });
+}
+
+void ThumbnailCache::readFile(const QString& address) {
+    m_decoders.start([this, address, limit = m_limits.pictureBytes, box = m_box] {
+        QFile file;
+        Thumbnail thumbnail;
+        if (auto opened = openRegularFile(QUrl(address).toLocalFile(), file); !opened)
+            thumbnail = failure(QString::fromStdString(opened.error().description));
+        else if (file.size() > limit)
+            thumbnail = failure(tr("The picture is too large for a preview"));
+        else
+            thumbnail = decoded(file.read(limit), box);
+        QMetaObject::invokeMethod(this,
+                                  [this, address, thumbnail = std::move(thumbnail)]() mutable {
+                                      store(address, std::move(thumbnail));
+                                  });
+    });
+}
+
+void ThumbnailCache::store(const QString& address, Thumbnail thumbnail) {
+    const qint64 cost = thumbnail.image.sizeInBytes() / 1024 + 1;
+    m_done.insert(address, new Thumbnail(std::move(thumbnail)), cost);
+    m_busy.remove(address);
+    --m_running;
+    emit arrived(address);
+    startNext();
+}
+
+} // namespace brisklet::picturegrid
