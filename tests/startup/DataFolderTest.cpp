@@ -133,11 +133,13 @@ TEST_P(StartUserDatabaseTest, FromTheEarlierInstallElseTheShippedOneElseFresh) {
     EXPECT_EQ(filesIn(userFolder()), 1u) << "no partial database is left behind";
 
     // Copied, never moved: what it was started from stays as it was, where it was.
-    if (GetParam().shipped)
+    if (GetParam().shipped) {
         EXPECT_EQ(imageListOf(program.database()),
                   std::vector<std::string>{"http://h/shipped.jpg"});
-    if (GetParam().earlier)
+    }
+    if (GetParam().earlier) {
         EXPECT_EQ(imageListOf(earlierDatabase()), std::vector<std::string>{"http://h/earlier.jpg"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
