@@ -27,13 +27,13 @@ QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-// Remote debugging on, without asking; the background page kept awake between the test's
-// steps; no first-run pages, no reports, no updates.
+// Remote debugging on, without asking; the background page kept awake between the test's steps
+// (as long as Firefox allows: 5 minutes); no first-run pages, no reports, no updates.
 constexpr const char* kProfilePreferences = R"(
 user_pref("devtools.debugger.remote-enabled", true);
 user_pref("devtools.chrome.enabled", true);
 user_pref("devtools.debugger.prompt-connection", false);
-user_pref("extensions.background.idle.enabled", false);
+user_pref("extensions.background.idle.timeout", 300000);
 user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("browser.aboutwelcome.enabled", false);
 user_pref("datareporting.policy.dataSubmissionEnabled", false);
