@@ -1,6 +1,5 @@
 #include "FirefoxDebugger.h"
 
-#include <QDeadlineTimer>
 #include <QJsonDocument>
 
 namespace brisklet::test {
@@ -18,7 +17,7 @@ bool FirefoxDebugger::connectTo(const QString& socketPath) {
     m_socket.connectToServer(socketPath);
     if (!m_socket.waitForConnected(kAnswerWithinMs))
         return false;
-    const auto greeting = nextPacket();
+    const auto greeting = nextPacket(QDeadlineTimer(kAnswerWithinMs));
     return greeting && greeting->value(QStringLiteral("from")) == QStringLiteral("root");
 }
 
@@ -27,10 +26,11 @@ std::optional<QJsonObject> FirefoxDebugger::request(const QString& actor, const 
     parameters.insert(QStringLiteral("to"), actor);
     parameters.insert(QStringLiteral("type"), type);
     const QByteArray packet = QJsonDocument(parameters).toJson(QJsonDocument::Compact);
+    const QDeadlineTimer deadline(kAnswerWithinMs);
     m_socket.write(QByteArray::number(packet.size()) + ':' + packet);
     if (!m_socket.waitForBytesWritten(kAnswerWithinMs))
         return std::nullopt;
-    while (const auto packet = nextPacket()) {
+    while (const auto packet = nextPacket(deadline)) {
         if (packet->value(QStringLiteral("from")).toString() != actor)
             continue;
         if (!isNotification(*packet))
@@ -45,7 +45,8 @@ FirefoxDebugger::notification(const std::function<bool(const QJsonObject&)>& mat
         if (matches(each))
             return each;
     }
-    while (const auto packet = nextPacket()) {
+    const QDeadlineTimer deadline(kAnswerWithinMs);
+    while (const auto packet = nextPacket(deadline)) {
         if (isNotification(*packet) && matches(*packet))
             return packet;
     }
@@ -53,8 +54,7 @@ FirefoxDebugger::notification(const std::function<bool(const QJsonObject&)>& mat
 }
 
 // The next packet, notifications kept on the way; nothing when none comes in time.
-std::optional<QJsonObject> FirefoxDebugger::nextPacket() {
-    const QDeadlineTimer deadline(kAnswerWithinMs);
+std::optional<QJsonObject> FirefoxDebugger::nextPacket(const QDeadlineTimer& deadline) {
     for (;;) {
         if (auto packet = takePacket()) {
             if (isNotification(*packet))

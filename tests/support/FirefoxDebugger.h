@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QLocalSocket>
@@ -12,7 +13,8 @@ namespace brisklet::test {
 // A client of Firefox's remote debugging protocol on the local socket the browser opens with
 // --start-debugger-server PATH: JSON packets, each after its length and a colon. A packet with
 // a "type" from an actor is a notification; the first other packet from an actor answers the
-// request sent to it. Notifications are kept as they come. Every wait is bounded.
+// request sent to it. Notifications are kept as they come. Each wait ends within 30 seconds,
+// however many other packets come meanwhile.
 class FirefoxDebugger {
 public:
     // Connects and reads the browser's greeting.
@@ -26,7 +28,7 @@ public:
     const QList<QJsonObject>& notifications() const { return m_notifications; }
 
 private:
-    std::optional<QJsonObject> nextPacket();
+    std::optional<QJsonObject> nextPacket(const QDeadlineTimer& deadline);
     std::optional<QJsonObject> takePacket();
 
     QLocalSocket m_socket;
