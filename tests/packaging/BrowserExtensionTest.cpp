@@ -24,7 +24,7 @@ using namespace brisklet;
 namespace {
 
 const QString kExtensionId = QStringLiteral("gjegppndckbbpdilhplpehjlbcbfkhei");
-const QString kExtensionFolder = QStringLiteral(BRISKLET_SOURCE_DIR "/packaging/webextension");
+const QString kExtensionFolder = QStringLiteral(BRISKLET_WEBEXTENSION_DIR);
 
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -199,8 +199,10 @@ private slots:
             << QStringLiteral("brisklet-slide-show") << QStringLiteral("http://127.0.0.1/a.jpg AI");
         QTest::newRow("picture to an album")
             << QStringLiteral("brisklet-album") << QStringLiteral("http://127.0.0.1/a.jpg FA");
-        QTest::newRow("page images") << QStringLiteral("brisklet-page-images")
-                                     << QStringLiteral("http://127.0.0.1/page.html IV");
+        // Called without a tab, the entry cannot read the page: the address goes alone.
+        QTest::newRow("page images, page not read")
+            << QStringLiteral("brisklet-page-images")
+            << QStringLiteral("http://127.0.0.1/page.html IV");
     }
     void clickStartsBrisklet() {
         QFETCH(QString, entry);

@@ -73,6 +73,7 @@ TEST_F(InstallTest, LaysOutTheProgramForTheDesktop) {
              fs::path(DATADIR) / "icons/hicolor/256x256/apps/brisklet.png",
              fs::path(DATADIR) / "brisklet/webextension/manifest.json",
              fs::path(DATADIR) / "brisklet/webextension/background.js",
+             fs::path(DATADIR) / "brisklet/webextension/document-snapshot.js",
          })
         EXPECT_TRUE(fs::is_regular_file(prefix / relative)) << relative;
 

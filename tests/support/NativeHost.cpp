@@ -115,11 +115,12 @@ StandInHost::StandInHost() {
     std::signal(SIGPIPE, SIG_IGN);
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     std::filesystem::copy_file(BRISKLET_HOST_EXECUTABLE, host());
-    std::ofstream(standIn())
-        << "#!/bin/sh\n"
-           "{ printf '%s' \"$#\"; for argument; do printf '|%s' \"$argument\"; done; echo; } "
-           ">> \"$(dirname \"$0\")/arguments.log\"\n"
-           "echo 'Brisklet: a line on standard output'\n";
+    // The line goes out in one write, so that a reader never sees half of it.
+    std::ofstream(standIn()) << "#!/bin/sh\n"
+                                "line=\"$#\"\n"
+                                "for argument; do line=\"$line|$argument\"; done\n"
+                                "printf '%s\\n' \"$line\" >> \"$(dirname \"$0\")/arguments.log\"\n"
+                                "echo 'Brisklet: a line on standard output'\n";
     std::filesystem::permissions(standIn(), std::filesystem::perms::owner_all);
 }
 
@@ -137,8 +138,11 @@ HostRun StandInHost::run(const std::string& input) const {
 std::vector<std::string> StandInHost::recorded() const {
     std::vector<std::string> lines;
     std::ifstream log(m_folder.path() / "arguments.log");
-    for (std::string line; std::getline(log, line);)
+    for (std::string line; std::getline(log, line);) {
+        if (log.eof())
+            break; // a line still being written
         lines.push_back(line);
+    }
     return lines;
 }
 
