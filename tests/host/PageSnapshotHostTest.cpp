@@ -389,6 +389,18 @@ TEST_F(SnapshotHostTest, AnotherUsersFolderInTheTemporaryFolderIsRefused) {
     EXPECT_TRUE(starts().empty());
 }
 
+// Whatever the browser's umask, the file is one Brisklet reads: open to the user alone, and
+// to be read.
+TEST_F(SnapshotHostTest, TheFileIsTheUsersToReadWhateverTheUmask) {
+    const mode_t before = umask(0277);
+    const auto started = standIn.run(frame(pageViewMessage(kSnapshot)));
+    umask(before);
+    ASSERT_EQ(started.replies, std::vector<std::string>{R"({"ok":true})"});
+    const auto all = starts();
+    ASSERT_EQ(all.size(), 1u);
+    expectHandedOver(all[0], runtimeFolder(), kSnapshot);
+}
+
 // Two entries clicked at once on two pages: two files of their own, each with its page.
 TEST_F(SnapshotHostTest, TwoPagesAtOnceGetAFileEach) {
     const std::string first = snapshotOf(3);
