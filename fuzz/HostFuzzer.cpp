@@ -138,8 +138,8 @@ void requireProgramAgrees(const host::LaunchRequest& request, const std::string&
         argv.insert(argv.end(), {option.c_str(), "/run/user/1/snapshot.json"});
     argv.push_back(request.argument.c_str());
     const auto arguments = readProgramArguments(static_cast<int>(argv.size()), argv.data());
-    const auto command = arguments ? parseCommandLine(arguments->command)
-                                   : Result<LaunchCommand>(arguments.error());
+    const auto command =
+        arguments ? parseCommandLine(arguments->command) : Result<LaunchCommand>(arguments.error());
     const bool agrees = command.ok() && command->mode == programMode(mode) &&
                         command->pageUrl == programAddress(address, mode) &&
                         arguments->pageSnapshotFile.has_value() == request.pageSnapshot.has_value();
