@@ -12,5 +12,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     brisklet::QtDesktop desktop(programFolder);
-    return brisklet::launch(brisklet::joinArguments(argc, argv), programFolder, desktop);
+    const auto arguments = brisklet::readProgramArguments(argc, argv);
+    if (!arguments)
+        return brisklet::reportStartupError(desktop, arguments.error());
+    return brisklet::launch(*arguments, programFolder, desktop);
 }

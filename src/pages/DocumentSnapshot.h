@@ -19,6 +19,8 @@ struct PictureInfo {
 
     // Whether the size may still be found elsewhere: the browser's records, the server, the file.
     bool sizeToFind() const { return !fileSize && !failedToLoad; }
+
+    bool operator==(const PictureInfo&) const = default;
 };
 
 // A document read in one go, so that order and length cannot change during a walk.
@@ -28,6 +30,8 @@ struct DocumentSnapshot {
     std::int64_t allLength = 0;      // number of elements in the document
     std::vector<std::string> embedSources;
     std::vector<std::string> iframeSources;
+
+    bool operator==(const DocumentSnapshot&) const = default;
 };
 
 // The addresses of the pictures at positions 0, 2, 4, ... of a document: a gallery shows each

@@ -1,11 +1,10 @@
 #include "CommandLine.h"
 
+#include "common/Application.h"
 #include "common/Text.h"
 
 namespace brisklet {
 namespace {
-
-constexpr int kInvalidArgument = 5; // the error number of an invalid procedure argument
 
 LaunchMode modeOf(std::string_view ending) {
     if (ending == "IV")
@@ -27,14 +26,26 @@ std::string withoutScheme(std::string address) {
 
 } // namespace
 
-std::string joinArguments(int argc, const char* const* argv) {
-    std::string command;
+Result<ProgramArguments> readProgramArguments(int argc, const char* const* argv) {
+    ProgramArguments arguments;
+    bool first = true;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            command += ' ';
-        command += argv[i];
+        const std::string_view argument = argv[i];
+        if (!argument.starts_with("--")) {
+            arguments.command += first ? "" : " ";
+            arguments.command += argument;
+            first = false;
+        } else if (argument != kPageSnapshotOption) {
+            return Error{kInvalidArgument,
+                         "Brisklet has no option \"" + std::string(argument) + "\"."};
+        } else if (i + 1 == argc || arguments.pageSnapshotFile) {
+            return Error{kInvalidArgument, "The option " + std::string(kPageSnapshotOption) +
+                                               " names one file, once."};
+        } else {
+            arguments.pageSnapshotFile = argv[++i];
+        }
     }
-    return command;
+    return arguments;
 }
 
 Result<LaunchCommand> parseCommandLine(std::string_view command) {

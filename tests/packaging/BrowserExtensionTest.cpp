@@ -23,7 +23,7 @@ using namespace brisklet;
 namespace {
 
 const QString kExtensionId = QStringLiteral("gjegppndckbbpdilhplpehjlbcbfkhei");
-const QString kExtensionFolder = QStringLiteral(BRISKLET_SOURCE_DIR "/packaging/webextension");
+const QString kExtensionFolder = QStringLiteral(BRISKLET_WEBEXTENSION_DIR);
 
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());

@@ -161,6 +161,7 @@ TEST_F(DebianPackageTest, LaysOutTheProgramUnderUsr) {
              "usr/share/metainfo/org.tessaly.brisklet.metainfo.xml",
              "usr/share/brisklet/webextension/manifest.json",
              "usr/share/brisklet/webextension/background.js",
+             "usr/share/brisklet/webextension/document-snapshot.js",
              "usr/share/doc/brisklet/copyright",
              "usr/share/doc/brisklet/changelog.gz",
          })

@@ -52,8 +52,9 @@ void addEntryClickRows() {
         << QStringLiteral("brisklet-slide-show") << QStringLiteral("http://127.0.0.1/a.jpg AI");
     QTest::newRow("picture to an album")
         << QStringLiteral("brisklet-album") << QStringLiteral("http://127.0.0.1/a.jpg FA");
-    QTest::newRow("page images") << QStringLiteral("brisklet-page-images")
-                                 << QStringLiteral("http://127.0.0.1/page.html IV");
+    // Called without a tab, the entry cannot read the page: the address goes alone.
+    QTest::newRow("page images, page not read") << QStringLiteral("brisklet-page-images")
+                                                << QStringLiteral("http://127.0.0.1/page.html IV");
 }
 
 QString entryClickScript(const QString& entry) {

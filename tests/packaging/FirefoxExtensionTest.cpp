@@ -21,7 +21,7 @@ using namespace brisklet;
 namespace {
 
 const QString kExtensionId = QStringLiteral("brisklet@tessaly.org");
-const QString kExtensionFolder = QStringLiteral(BRISKLET_SOURCE_DIR "/packaging/webextension");
+const QString kExtensionFolder = QStringLiteral(BRISKLET_WEBEXTENSION_DIR);
 
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());

@@ -73,6 +73,7 @@ TEST_F(InstallTest, LaysOutTheProgramForTheDesktop) {
              fs::path(DATADIR) / "icons/hicolor/256x256/apps/brisklet.png",
              fs::path(DATADIR) / "brisklet/webextension/manifest.json",
              fs::path(DATADIR) / "brisklet/webextension/background.js",
+             fs::path(DATADIR) / "brisklet/webextension/document-snapshot.js",
              fs::path(DATADIR) / "man/man1/brisklet.1.gz",
              fs::path(DATADIR) / "metainfo/org.tessaly.brisklet.metainfo.xml",
          })

@@ -13,6 +13,7 @@ MainWindowFeatures builtInFeatures() {
     features.downloadImages = downloadImages;
     features.fillPageList = fillPageList;
     features.showPageAlbum = showPageAlbum;
+    features.showPageSnapshotAlbum = showPageSnapshotAlbum;
     features.showVideoGallery = showVideoGallery;
     features.showLinkedPageAlbum = showLinkedPageAlbum;
     features.manageAlbums = manageAlbums;
