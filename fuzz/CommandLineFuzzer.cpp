@@ -99,8 +99,31 @@ Expected documentedParse(std::string_view command) {
     return {false, mode, address};
 }
 
-void requireJoinedAsTyped(std::string_view command) {
-    std::vector<std::string> pieces = {"brisklet"};
+// The documented reading of arguments whose only option is --snapshot: "--snapshot FILE" once,
+// FILE not itself an option, the others joined with one blank.
+std::optional<std::string> documentedCommand(const std::vector<std::string>& arguments,
+                                             bool& snapshot) {
+    std::string command;
+    bool first = true;
+    snapshot = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (!arguments[i].starts_with("--")) {
+            command += (first ? "" : " ") + arguments[i];
+            first = false;
+        } else if (snapshot || i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
+            return std::nullopt;
+        } else {
+            snapshot = true;
+            ++i;
+        }
+    }
+    return command;
+}
+
+void requireArgumentsReadAsTyped(std::string_view command) {
+    if (command.find('\0') != std::string_view::npos)
+        return;
+    std::vector<std::string> pieces;
     for (std::size_t start = 0;;) {
         const auto blank = command.find(' ', start);
         pieces.emplace_back(command.substr(start, blank - start));
@@ -108,12 +131,21 @@ void requireJoinedAsTyped(std::string_view command) {
             break;
         start = blank + 1;
     }
-    std::vector<const char*> argv;
+    // The picture options have their own tests.
+    for (const auto& piece : pieces)
+        if (piece.starts_with("--") && piece != "--snapshot")
+            return;
+    std::vector<const char*> argv = {"brisklet"};
     for (const auto& piece : pieces)
         argv.push_back(piece.c_str());
-    if (command.find('\0') == std::string_view::npos)
-        require(joinArguments(static_cast<int>(argv.size()), argv.data()) == command,
-                "arguments split at blanks join back to the command");
+    const auto read = readProgramArguments(static_cast<int>(argv.size()), argv.data());
+    bool snapshot = false;
+    const auto expected = documentedCommand(pieces, snapshot);
+    require(read.ok() == expected.has_value(),
+            "only a --snapshot given twice or without its file is refused");
+    if (read.ok())
+        require(read->command == *expected && read->pageSnapshotFile.has_value() == snapshot,
+                "options stand apart and the other arguments join back with one blank");
 }
 
 } // namespace
@@ -128,6 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(parsed->mode == expected.mode, "the mode is the command's last two characters");
         require(parsed->pageUrl == expected.pageUrl, "the address is cut as documented");
     }
-    requireJoinedAsTyped(command);
+    requireArgumentsReadAsTyped(command);
     return 0;
 }

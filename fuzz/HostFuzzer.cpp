@@ -1,16 +1,21 @@
 // The native messaging host's input as the browser sends it: framed messages, each read as
 // JSON and checked by the launch rules. Whatever the host accepts must reach the program as
-// the same address and mode.
+// the same address and mode, with a whole page snapshot in the page view only.
+#include "common/Application.h"
 #include "common/Text.h"
+#include "host/AddressRules.h"
 #include "host/JsonReader.h"
 #include "host/LaunchRequest.h"
 #include "host/NativeMessage.h"
+#include "host/PageSnapshotCheck.h"
 #include "startup/CommandLine.h"
 #include "support/MemoryFile.h"
 #include "support/Properties.h"
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <vector>
 
 using namespace brisklet;
@@ -66,6 +71,21 @@ void requireWrittenFrameReadsBack(std::string_view message) {
     require(read.ok() && read->has_value() && **read == message, "a framed message reads back");
 }
 
+// The members of a JSON object that are strings, as the host's reader gives them; nothing when
+// the text is not one object.
+std::optional<std::map<std::string, std::string>> stringMembers(std::string_view text) {
+    if (!isValidUtf8(text))
+        return std::nullopt;
+    host::JsonReader json(text);
+    std::map<std::string, std::string> members;
+    const bool read = json.object([&](const std::string& name) {
+        return json.nextIsString() ? json.string(members[name]) : json.anyValue();
+    });
+    if (!read || !json.atEnd())
+        return std::nullopt;
+    return members;
+}
+
 void requireStringMembersReadBack(const std::map<std::string, std::string>& members) {
     std::string json = "{";
     for (const auto& [name, value] : members) {
@@ -74,8 +94,7 @@ void requireStringMembersReadBack(const std::map<std::string, std::string>& memb
         json += host::jsonString(name) + ":" + host::jsonString(value);
     }
     json += '}';
-    const auto reread = host::readStringMembers(json);
-    require(reread.ok() && *reread == members, "string members written as JSON read back");
+    require(stringMembers(json) == members, "string members written as JSON read back");
 }
 
 LaunchMode programMode(std::string_view mode) {
@@ -111,34 +130,53 @@ bool holdsControl(std::string_view text) {
     return false;
 }
 
-void requireProgramAgrees(const std::string& argument, const std::string& address,
+void requireProgramAgrees(const host::LaunchRequest& request, const std::string& address,
                           const std::string& mode) {
-    const char* argv[] = {"brisklet", argument.c_str()};
-    const auto command = parseCommandLine(joinArguments(2, argv));
+    const std::string option(kPageSnapshotOption);
+    std::vector<const char*> argv = {"brisklet"};
+    if (request.pageSnapshot)
+        argv.insert(argv.end(), {option.c_str(), "/run/user/1/snapshot.json"});
+    argv.push_back(request.argument.c_str());
+    const auto arguments = readProgramArguments(static_cast<int>(argv.size()), argv.data());
+    const auto command =
+        arguments ? parseCommandLine(arguments->command) : Result<LaunchCommand>(arguments.error());
     const bool agrees = command.ok() && command->mode == programMode(mode) &&
-                        command->pageUrl == programAddress(address, mode);
-    require(agrees, "the program takes the address and mode the host accepted");
+                        command->pageUrl == programAddress(address, mode) &&
+                        arguments->pageSnapshotFile.has_value() == request.pageSnapshot.has_value();
+    require(agrees, "the program takes the address, mode and snapshot the host accepted");
+}
+
+// A snapshot handed over is one whole snapshot, and only in the page view.
+void requireWholeSnapshot(const host::LaunchRequest& request, const std::string& mode) {
+    if (!request.pageSnapshot)
+        return;
+    require(mode == "IV", "a snapshot goes with the page view only");
+    host::JsonReader json(*request.pageSnapshot);
+    require(host::readPageSnapshot(json).ok() && json.atEnd(),
+            "the snapshot handed over reads as one whole snapshot");
 }
 
 void checkMessage(std::string_view message) {
     requireWrittenFrameReadsBack(message);
-    const auto members = host::readStringMembers(message);
+    const auto members = stringMembers(message);
     if (members)
         requireStringMembersReadBack(*members);
-    const auto argument = host::launchArgument(message);
-    if (!argument)
+    const auto request = host::readLaunchRequest(message);
+    if (!request)
         return;
-    require(members.ok() && members->contains("address") && members->contains("mode"),
+    require(members && members->contains("address") && members->contains("mode"),
             "an accepted message names an address and a mode");
     // Blanks around the address are the program's to trim; the host passes it trimmed.
     const std::string address = trimBlanks(members->at("address"));
     const std::string& mode = members->at("mode");
-    require(*argument == address + " " + mode, "the argument is the address, a blank, the mode");
+    require(request->argument == address + " " + mode,
+            "the argument is the address, a blank, the mode");
     require(programMode(mode) != LaunchMode::Unrecognised, "the mode is AI, FA or IV");
     require(startsWithScheme(address) && !holdsControl(address) &&
                 address.size() < host::kMaxAddressSize,
             "the address is a web or file address of one line");
-    requireProgramAgrees(*argument, address, mode);
+    requireProgramAgrees(*request, address, mode);
+    requireWholeSnapshot(*request, mode);
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 #
 # Without a path it takes the brisklet-host beside this script (an installed copy), or else the
 # one beside the `brisklet` command on the PATH.
+#
+#   install-browser-integration.sh --system ROOT /usr/lib/brisklet/brisklet-host
+#
+# writes the system-wide registration of Chromium and Firefox under ROOT instead (the staging
+# folder of a package), naming the host where the package will place it.
 set -euo pipefail
 
 readonly NAME=org.tessaly.brisklet
@@ -14,16 +19,25 @@ readonly CHROME_EXTENSION=chrome-extension://gjegppndckbbpdilhplpehjlbcbfkhei/
 readonly FIREFOX_EXTENSION=brisklet@tessaly.org
 
 remove=false
-if [ "${1:-}" = "--remove" ]; then
-  remove=true
-  shift
-fi
+system_root=""
+case "${1:-}" in
+  --remove) remove=true; shift ;;
+  --system)
+    [ $# -eq 3 ] || { echo "usage: $0 --system ROOT PATH/TO/brisklet-host" >&2; exit 2; }
+    system_root="$2"
+    shift 2 ;;
+esac
 
-chromium_folders=(
-  "${XDG_CONFIG_HOME:-$HOME/.config}/chromium/NativeMessagingHosts"
-  "${XDG_CONFIG_HOME:-$HOME/.config}/google-chrome/NativeMessagingHosts"
-)
-firefox_folder="$HOME/.mozilla/native-messaging-hosts"
+if [ -n "$system_root" ]; then
+  chromium_folders=("$system_root/etc/chromium/native-messaging-hosts")
+  firefox_folder="$system_root/usr/lib/mozilla/native-messaging-hosts"
+else
+  chromium_folders=(
+    "${XDG_CONFIG_HOME:-$HOME/.config}/chromium/NativeMessagingHosts"
+    "${XDG_CONFIG_HOME:-$HOME/.config}/google-chrome/NativeMessagingHosts"
+  )
+  firefox_folder="$HOME/.mozilla/native-messaging-hosts"
+fi
 
 if $remove; then
   for folder in "${chromium_folders[@]}" "$firefox_folder"; do
@@ -42,11 +56,15 @@ if [ -z "$host" ]; then
     host="$(dirname "$(readlink -f "$(command -v brisklet)")")/brisklet-host"
   fi
 fi
-if [ -z "$host" ] || [ ! -x "$host" ]; then
+if [ -n "$system_root" ]; then
+  # Named as it will be once installed: not there yet, but absolute.
+  [ "${host#/}" != "$host" ] || { echo "The host's path must be absolute: $host" >&2; exit 1; }
+elif [ -z "$host" ] || [ ! -x "$host" ]; then
   echo "No brisklet-host found: install Brisklet first, or name the host: $0 PATH/TO/brisklet-host" >&2
   exit 1
+else
+  host="$(readlink -f "$host")"
 fi
-host="$(readlink -f "$host")"
 case "$host" in
   *\"* | *\\*) echo "The host's path may not hold quotes or backslashes: $host" >&2; exit 1 ;;
 esac

@@ -9,9 +9,10 @@ packages=(
   libsqlite3-dev sqlite3 libicu-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool hyperfine openssl dbus-daemon
-  chromium qt6-websockets-dev
+  chromium firefox-esr qt6-websockets-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev curl
   imagemagick
+  file lintian appstream man-db # the Debian package and its checks
   clang libclang-rt-14-dev
 )
 

@@ -4,11 +4,10 @@
 #include "AlbumPage.h"
 
 namespace brisklet::album {
-namespace {
 
-std::optional<std::string> albumOf(const Result<DocumentSnapshot>& document,
-                                   const std::filesystem::path& programFolder,
-                                   MessageService& messages) {
+std::optional<std::string> documentAlbum(const Result<DocumentSnapshot>& document,
+                                         const std::filesystem::path& programFolder,
+                                         MessageService& messages) {
     auto page = document ? writeAlbumPage(document->images, programFolder.string())
                          : Result<std::string>(document.error());
     if (!page) {
@@ -18,8 +17,6 @@ std::optional<std::string> albumOf(const Result<DocumentSnapshot>& document,
     return std::move(*page);
 }
 
-} // namespace
-
 std::optional<std::string> browserPageAlbum(const std::optional<BrowserTarget>& page,
                                             DocumentSource& pages,
                                             const std::filesystem::path& programFolder,
@@ -28,14 +25,15 @@ std::optional<std::string> browserPageAlbum(const std::optional<BrowserTarget>& 
         messages.show(applicationWarning(std::string(kImagePreviewImpossible)));
         return std::nullopt;
     }
-    return albumOf(pages.readDocument(*page, PictureSizes::FillUnknown), programFolder, messages);
+    return documentAlbum(pages.readDocument(*page, PictureSizes::FillUnknown), programFolder,
+                         messages);
 }
 
 std::optional<std::string> loadedPageAlbum(const Result<DocumentSnapshot>& loaded,
                                            const std::filesystem::path& programFolder,
                                            const std::filesystem::path& albumLog,
                                            MessageService& messages) {
-    auto page = albumOf(loaded, programFolder, messages);
+    auto page = documentAlbum(loaded, programFolder, messages);
     if (!page)
         return std::nullopt;
     // The album is built and stays shown; a log that cannot be written only gets a message.

@@ -16,6 +16,12 @@ namespace brisklet::album {
 inline constexpr std::string_view kImagePreviewImpossible =
     "Sorry,Image Preview cannot be created.";
 
+// The album page of a document (or why it could not be read). Nothing, after one message to
+// the user, when the document cannot be read or has no pictures.
+std::optional<std::string> documentAlbum(const Result<DocumentSnapshot>& document,
+                                         const std::filesystem::path& programFolder,
+                                         MessageService& messages);
+
 // The album page of a page open in the user's browser, with every size the browser or the
 // network can give. Nothing, after one message to the user, when there is no page or its
 // document cannot be read.

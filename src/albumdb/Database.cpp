@@ -12,8 +12,6 @@
 namespace brisklet::albumdb {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
-
 // A missing table means a foreign or damaged file: report it before anything writes to it.
 Status checkTables(const Database& db, const std::filesystem::path& file) {
     auto query = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name "

@@ -15,6 +15,9 @@ namespace brisklet::albumdb {
 // The one connection to the album database of a run.
 class Database {
 public:
+    // How long a statement waits for another run's lock, in milliseconds.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // Opens an existing album database; never creates one. WAL journal, 5 s busy timeout.
     static Result<Database> open(const std::filesystem::path& file);
 
@@ -55,7 +58,8 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// The file itself (DatabaseFile.cpp): made fresh, or copied from the fresh one shipped.
+// The file itself (DatabaseFile.cpp): made fresh, copied from the fresh one shipped, or copied
+// from a database in use.
 
 // Creates a fresh album database with the tables in place, unless `file` already exists.
 // Answers true when it created the file. The file appears whole or not at all.
@@ -66,5 +70,12 @@ Result<bool> createAlbumDatabase(const std::filesystem::path& file);
 // several runs start it at once, the first copy placed is the one kept.
 Result<bool> copyAlbumDatabase(const std::filesystem::path& fresh,
                                const std::filesystem::path& file);
+
+// Starts `file` as a copy of the album database `from`, which may be in use: everything its
+// committed transactions hold, also what still waits in its journal. `from` is only read. Unless
+// `file` already exists; answers true when it copied. The copy appears whole or not at all,
+// readable by its owner only; when several runs start it at once, the first copy placed is kept.
+Result<bool> snapshotAlbumDatabase(const std::filesystem::path& from,
+                                   const std::filesystem::path& file);
 
 } // namespace brisklet::albumdb

@@ -11,7 +11,7 @@ namespace brisklet {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: brisklet ["ADDRESS MODE"]
+    R"(Usage: brisklet [--snapshot FILE] ["ADDRESS MODE"]
 
 Brisklet keeps the pictures you pick in your web browser: in a slide-show list, or in
 picture albums of your own, and shows them as slide shows and album galleries.
@@ -23,6 +23,9 @@ picture albums of your own, and shows them as slide shows and album galleries.
   brisklet "ADDRESS FA"  Opens "Add Image to Album" to save the picture at ADDRESS in an album.
   brisklet "ADDRESS IV"  Opens the main window on the album of the page at ADDRESS, open in
                          your browser.
+  brisklet --snapshot FILE "ADDRESS IV"
+                         The same, with the page as the browser extension read it into FILE,
+                         a file open to you alone, removed once read.
   brisklet --pictures ADDRESS [OPTIONS]
                          Lists (or saves) every picture of the page at ADDRESS; see below.
   brisklet --help        Shows this text.

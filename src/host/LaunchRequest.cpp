@@ -1,6 +1,8 @@
 #include "LaunchRequest.h"
 
+#include "AddressRules.h"
 #include "JsonReader.h"
+#include "PageSnapshotCheck.h"
 #include "common/Text.h"
 
 #include <algorithm>
@@ -10,44 +12,65 @@ namespace brisklet::host {
 namespace {
 
 constexpr std::array<std::string_view, 3> kModes = {"AI", "FA", "IV"};
-constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "file://"};
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return text.size() >= prefix.size() &&
-           std::ranges::equal(text.substr(0, prefix.size()), prefix,
-                              [&](char a, char b) { return lower(a) == b; });
+struct Message {
+    std::optional<std::string> address;
+    std::optional<std::string> mode;
+    std::optional<std::string> snapshot;
+};
+
+// Text members are kept; others of the same name count as missing.
+bool readText(JsonReader& json, std::optional<std::string>& text) {
+    if (!json.nextIsString())
+        return json.anyValue();
+    return json.string(text.emplace());
 }
 
-Status checkAddress(std::string_view address) {
-    if (address.size() >= kMaxAddressSize)
-        return Error{0, "the address is too long"};
-    if (hasControlCharacter(address))
-        return Error{0, "the address holds a line break or another control character"};
-    if (std::ranges::none_of(kSchemes, [&](auto scheme) {
-            return startsWithIgnoringCase(address, scheme) && address.size() > scheme.size();
-        }))
-        return Error{0, "only http, https and file addresses are accepted"};
-    return success();
+Result<Message> readMessage(std::string_view text) {
+    if (!isValidUtf8(text))
+        return Error{0, "the message is not UTF-8"};
+    JsonReader json(text);
+    Message message;
+    std::optional<Error> snapshotRefused;
+    const bool read = json.object([&](const std::string& name) {
+        if (name == "address")
+            return readText(json, message.address);
+        if (name == "mode")
+            return readText(json, message.mode);
+        if (name != "snapshot")
+            return json.anyValue();
+        const std::size_t start = json.position();
+        if (auto checked = readPageSnapshot(json); !checked) {
+            snapshotRefused = checked.error();
+            return false;
+        }
+        message.snapshot = std::string(json.textSince(start));
+        return true;
+    });
+    if (snapshotRefused)
+        return *snapshotRefused;
+    if (!read || !json.atEnd())
+        return Error{0, "the message is not a JSON object"};
+    return message;
 }
 
 } // namespace
 
-Result<std::string> launchArgument(std::string_view message) {
-    auto members = readStringMembers(message);
-    if (!members)
-        return members.error();
-    const auto mode = members->find("mode");
-    if (mode == members->end() || std::ranges::find(kModes, mode->second) == kModes.end())
+Result<LaunchRequest> readLaunchRequest(std::string_view text) {
+    auto message = readMessage(text);
+    if (!message)
+        return message.error();
+    if (!message->mode || std::ranges::find(kModes, *message->mode) == kModes.end())
         return Error{0, "the mode must be AI, FA or IV"};
-    const auto address = members->find("address");
-    if (address == members->end())
+    if (!message->address)
         return Error{0, "the message has no address"};
+    if (message->snapshot && *message->mode != "IV")
+        return Error{0, "a page's snapshot goes only with the mode IV"};
     // Brisklet trims the address it is given; the host passes on exactly what it will use.
-    const std::string trimmed = trimBlanks(address->second);
-    if (auto checked = checkAddress(trimmed); !checked)
+    const std::string address = trimBlanks(*message->address);
+    if (auto checked = checkAddress(address); !checked)
         return checked.error();
-    return trimmed + " " + mode->second;
+    return LaunchRequest{address + " " + *message->mode, std::move(message->snapshot)};
 }
 
 } // namespace brisklet::host

@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace brisklet::host {
 
-Status startDetached(const std::filesystem::path& program, const std::string& argument) {
+Status startDetached(const std::filesystem::path& program,
+                     const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -26,10 +28,14 @@ Status startDetached(const std::filesystem::path& program, const std::string& ar
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
     std::string programText = program.string();
-    std::string argumentText = argument;
-    char* argv[] = {programText.data(), argumentText.data(), nullptr};
+    std::vector<std::string> texts = arguments;
+    std::vector<char*> argv = {programText.data()};
+    for (auto& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, programText.c_str(), &actions, &attributes, argv, environ);
+    const int rc =
+        posix_spawn(&pid, programText.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)

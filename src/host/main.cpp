@@ -1,13 +1,17 @@
 // The native messaging host: the browser's context-menu entries reach Brisklet through it.
 // Each message names an address and a mode; a valid one starts `brisklet` from this
-// program's own folder with "address mode" as its one argument.
+// program's own folder with "address mode" as its last argument, after the option naming the
+// private file that holds the page's snapshot when the message brought one.
 #include "JsonReader.h"
 #include "LaunchRequest.h"
 #include "Launcher.h"
 #include "NativeMessage.h"
+#include "PrivateSnapshotFile.h"
+#include "common/Application.h"
 
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 using namespace brisklet;
@@ -20,10 +24,21 @@ std::string errorReply(const std::string& description) {
 }
 
 Status handle(const std::string& message, const std::filesystem::path& brisklet) {
-    auto argument = launchArgument(message);
-    if (!argument)
-        return argument.error();
-    return startDetached(brisklet, *argument);
+    auto request = readLaunchRequest(message);
+    if (!request)
+        return request.error();
+    if (!request->pageSnapshot)
+        return startDetached(brisklet, {request->argument});
+    auto file = writePrivateSnapshotFile(*request->pageSnapshot);
+    if (!file)
+        return file.error();
+    auto started = startDetached(
+        brisklet, {std::string(kPageSnapshotOption), file->string(), request->argument});
+    if (!started) {
+        std::error_code ignored; // the start's failure is what the browser hears of
+        std::filesystem::remove(*file, ignored);
+    }
+    return started;
 }
 
 } // namespace

@@ -21,6 +21,8 @@ struct PictureInfo {
 
     // Whether the size may still be found elsewhere: the browser's records, the server, the file.
     bool sizeToFind() const { return !fileSize && !failedToLoad; }
+
+    bool operator==(const PictureInfo&) const = default;
 };
 
 // A document read in one go, so that order and length cannot change during a walk.
@@ -33,6 +35,8 @@ struct DocumentSnapshot {
     // Every picture address the page holds, each once, in page order; empty when the reader
     // of the document gives none.
     std::vector<HarvestedPicture> candidates;
+
+    bool operator==(const DocumentSnapshot&) const = default;
 };
 
 // The addresses of the pictures at positions 0, 2, 4, ... of a document: a gallery shows each

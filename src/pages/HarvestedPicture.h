@@ -38,6 +38,8 @@ struct HarvestedPicture {
     std::optional<std::int64_t> bytes; // as served, once known
     std::string type;                  // "jpg", "png", ...; empty when unknown
     std::string problem;               // why the natural size could not be read
+
+    friend bool operator==(const HarvestedPicture&, const HarvestedPicture&) = default;
 };
 
 // The picture type an address names: the extension of its path ("jpeg" read as "jpg") or the

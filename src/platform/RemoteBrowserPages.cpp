@@ -84,8 +84,9 @@ RemoteBrowserPages::RemoteBrowserPages(QUrl endpoint, RemoteBrowserLimits limits
 std::string RemoteBrowserPages::noBrowserMessage(const QUrl& endpoint) {
     const std::string port = "--remote-debugging-port=" + std::to_string(endpoint.port(9222));
     return "No web browser answers at " + endpoint.toString().toStdString() +
-           ", so Brisklet cannot see the pages you have open.\n\n"
-           "Start Chromium, Chrome or Edge with remote debugging, for example:\n"
+           ", so Brisklet cannot see the pages you have open.\n\n" + std::string(kExtensionWay) +
+           "\n\n"
+           "Or start Chromium, Chrome or Edge with remote debugging, for example:\n"
            "    chromium " +
            port +
            "\n"
@@ -97,6 +98,14 @@ std::string RemoteBrowserPages::noBrowserMessage(const QUrl& endpoint) {
            " --user-data-dir=$HOME/.config/brisklet-edge\n"
            "then open your page there and try again. The address is the setting "
            "[Brisklet] RemoteDebuggingEndpoint in ~/.config/Quillfen.conf.";
+}
+
+std::string RemoteBrowserPages::pageNotOpenMessage(const QUrl& endpoint,
+                                                   const std::string& pageName) {
+    return "No page open in the web browser at " + endpoint.toString().toStdString() + " shows " +
+           pageName + ".\n\n" + std::string(kExtensionWay) +
+           "\n\nOr open the page in the browser that answers there, then pick it in the "
+           "\"Web Page\" list.";
 }
 
 Result<std::vector<BrowserTarget>> RemoteBrowserPages::targets() {

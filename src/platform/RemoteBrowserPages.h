@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QUrl>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace brisklet {
@@ -32,8 +34,15 @@ public:
     // The page's document in one evaluation, read without an Origin header.
     Result<DocumentSnapshot> readDocument(const BrowserTarget& page, PictureSizes sizes) override;
 
+    // The other way to the album of a page: from the page itself, through the extension.
+    static constexpr std::string_view kExtensionWay =
+        "For the pictures of one page, right-click the page in your web browser and choose "
+        "\"Show page images in Brisklet\" (the Brisklet browser extension).";
+
     // What the user reads when no browser answers at the endpoint.
     static std::string noBrowserMessage(const QUrl& endpoint);
+    // What the user reads when no page open in the browser at the endpoint has that name.
+    static std::string pageNotOpenMessage(const QUrl& endpoint, const std::string& pageName);
 
 private:
     void fillUnknownSizes(DebuggingSession& session, std::vector<PictureInfo>& pictures);

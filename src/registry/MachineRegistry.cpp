@@ -34,7 +34,11 @@ MachineRegistry::MachineRegistry(std::filesystem::path file) : m_file(std::move(
 
 std::filesystem::path
 MachineRegistry::installedLocation(const std::filesystem::path& programFolder) {
-    return (programFolder / BRISKLET_REGISTRY_FROM_PROGRAM_FOLDER).lexically_normal();
+    // The program folder is lib/brisklet under the prefix; the prefix /usr keeps its
+    // configuration in /etc, as the file system's rules have it.
+    const auto prefix = programFolder.parent_path().parent_path();
+    const auto configuration = prefix == "/usr" ? std::filesystem::path("/etc") : prefix / "etc";
+    return configuration / "brisklet" / "registry.conf";
 }
 
 Result<RegistryValue> MachineRegistry::readValue(RegistryRoot, std::string_view keyPath,

@@ -34,7 +34,8 @@ class MachineRegistry {
 public:
     explicit MachineRegistry(std::filesystem::path file);
 
-    // Where an installed program keeps it: etc/brisklet/registry.conf under the install prefix.
+    // Where an installed program keeps it: etc/brisklet/registry.conf under the install prefix,
+    // /etc/brisklet/registry.conf under /usr.
     static std::filesystem::path installedLocation(const std::filesystem::path& programFolder);
 
     const std::filesystem::path& file() const { return m_file; }

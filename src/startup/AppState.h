@@ -20,7 +20,10 @@ struct AppState {
     std::string webSiteUrl;    // base address of the gallery site
     // The browser page being worked on; none when no open page shows the address.
     std::optional<BrowserTarget> browserPage;
-    std::string pageUrl;     // address from the command line
+    std::string pageUrl; // address from the command line
+    // Page view: the page as the browser extension read it (its snapshot, JSON text); none
+    // when the page is to be found in the browser's remote-debugging endpoint.
+    std::optional<std::string> pageSnapshot;
     std::string previewMode; // "LinkImagePreview" when the window opens on an address's album
     bool slideShowOfShownPage = false; // the next slide show takes the preview pane's pictures
 };

@@ -1,11 +1,12 @@
 #include "CommandLine.h"
 
+#include "common/Application.h"
 #include "common/Text.h"
+
+#include <algorithm>
 
 namespace brisklet {
 namespace {
-
-constexpr int kInvalidArgument = 5; // the error number of an invalid procedure argument
 
 LaunchMode modeOf(std::string_view ending) {
     if (ending == "IV")
@@ -27,14 +28,17 @@ std::string withoutScheme(std::string address) {
 
 } // namespace
 
-std::string joinArguments(int argc, const char* const* argv) {
-    std::string command;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            command += ' ';
-        command += argv[i];
-    }
-    return command;
+Result<ProgramArguments> readProgramArguments(int argc, const char* const* argv) {
+    auto options = parseCommandOptions({argv + std::min(argc, 1), argv + argc});
+    if (!options)
+        return options.error();
+    ProgramArguments arguments;
+    for (std::size_t i = 0; i < options->rest.size(); ++i)
+        arguments.command += (i == 0 ? "" : " ") + options->rest[i];
+    arguments.pageSnapshotFile = std::move(options->pageSnapshotFile);
+    arguments.help = options->help;
+    arguments.pictures = std::move(options->pictures);
+    return arguments;
 }
 
 Result<LaunchCommand> parseCommandLine(std::string_view command) {

@@ -1,5 +1,7 @@
 #include "CommandOptions.h"
 
+#include "CommandLine.h"
+#include "common/Application.h"
 #include "common/Text.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 namespace brisklet {
 namespace {
 
-constexpr int kInvalidArgument = 5; // the error number of an invalid procedure argument
 constexpr std::int64_t kLargestSize = 1'000'000'000;
 
 Error refused(const std::string& why) {
@@ -79,6 +80,8 @@ Status apply(CommandOptions& options, PicturesRequest& request, const std::strin
         if (value.empty() || hasControlCharacter(value))
             return refused("--download takes a folder.");
         request.downloadFolder = value;
+    } else if (option == kPageSnapshotOption) {
+        options.pageSnapshotFile = value;
     } else if (option == "--json") {
         request.json = true;
     } else if (option == "--help") {
@@ -88,8 +91,13 @@ Status apply(CommandOptions& options, PicturesRequest& request, const std::strin
 }
 
 bool takesValue(const std::string& option) {
-    static const std::set<std::string> withValue{"--pictures", "--min-width", "--min-height",
-                                                 "--type",     "--match",     "--download"};
+    static const std::set<std::string> withValue{"--pictures",
+                                                 "--min-width",
+                                                 "--min-height",
+                                                 "--type",
+                                                 "--match",
+                                                 "--download",
+                                                 std::string(kPageSnapshotOption)};
     return withValue.count(option) > 0;
 }
 
@@ -125,8 +133,12 @@ Result<CommandOptions> parseCommandOptions(const std::vector<std::string>& argum
     if (options.help)
         return options;
     const bool picturesGiven = given.count("--pictures") > 0;
-    if (!picturesGiven && !given.empty())
-        return refused(*given.begin() + " goes with --pictures ADDRESS.");
+    const std::string snapshot(kPageSnapshotOption);
+    if (picturesGiven && given.count(snapshot) > 0)
+        return refused(snapshot + " does not go with --pictures.");
+    for (const std::string& option : given)
+        if (!picturesGiven && option != snapshot)
+            return refused(option + " goes with --pictures ADDRESS.");
     if (picturesGiven && !options.rest.empty())
         return refused("\"" + options.rest.front() + "\" is not an option of --pictures.");
     if (picturesGiven)

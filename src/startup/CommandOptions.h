@@ -3,6 +3,7 @@
 #include "common/Result.h"
 #include "pages/PictureFilter.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +23,13 @@ struct PicturesRequest {
 struct CommandOptions {
     bool help = false;
     std::optional<PicturesRequest> pictures;
+    // `--snapshot FILE`: the private file in which the browser's host left the page to show.
+    std::optional<std::filesystem::path> pageSnapshotFile;
     std::vector<std::string> rest;
 };
 
-// An unknown option, a missing or bad value, an option given twice, or a picture option
-// without --pictures is an error that names it.
+// An unknown option, a missing or bad value, an option given twice, a picture option without
+// --pictures, or --snapshot with --pictures is an error that names it.
 Result<CommandOptions> parseCommandOptions(const std::vector<std::string>& arguments);
 
 // The part of `--help` about `--pictures` and its options.

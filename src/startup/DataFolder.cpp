@@ -54,6 +54,37 @@ Status makeFolder(const std::filesystem::path& folder) {
     return success();
 }
 
+// The album database of an earlier install of the user's own, `cmake --install` into ~/.local.
+std::optional<std::filesystem::path> earlierInstallDatabase() {
+    const auto home = homeFolder();
+    if (!home)
+        return std::nullopt;
+    auto database = *home / ".local/lib/brisklet" / kAlbumDatabaseFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(database, ec)))
+        return std::nullopt;
+    return database;
+}
+
+// Starts the user's own album database unless it is there; see prepareDataFolder().
+Status startUserDatabase(const std::filesystem::path& programFolder,
+                         const std::filesystem::path& database) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(database, ec)))
+        return success();
+    const auto shipped = programFolder / kAlbumDatabaseFileName;
+    const auto started = [&]() -> Result<bool> {
+        if (const auto earlier = earlierInstallDatabase())
+            return albumdb::snapshotAlbumDatabase(*earlier, database);
+        if (std::filesystem::exists(std::filesystem::symlink_status(shipped, ec)))
+            return albumdb::copyAlbumDatabase(shipped, database);
+        return albumdb::createAlbumDatabase(database);
+    }();
+    if (!started)
+        return started.error();
+    return success();
+}
+
 } // namespace
 
 ProgramFolderAccess programFolderAccess(const std::filesystem::path& programFolder) {
@@ -80,9 +111,7 @@ Result<std::filesystem::path> prepareDataFolder(const std::filesystem::path& pro
         return folder.error();
     if (auto made = makeFolder(*folder); !made)
         return made.error();
-    auto started = albumdb::copyAlbumDatabase(programFolder / kAlbumDatabaseFileName,
-                                              *folder / kAlbumDatabaseFileName);
-    if (!started)
+    if (auto started = startUserDatabase(programFolder, *folder / kAlbumDatabaseFileName); !started)
         return started.error();
     return folder;
 }

@@ -18,7 +18,9 @@ Result<std::filesystem::path> userDataFolder();
 
 // The folder that keeps the user's album database and album log. A writable program folder
 // keeps them beside the executable. Otherwise they live in the user's data folder, made for
-// this user alone, whose album database starts as a copy of the fresh one in the program folder.
+// this user alone, whose album database starts, the first time, as a copy of the albums of an
+// earlier install of the user's own under ~/.local (which keeps them), else of the fresh one the
+// program folder ships, else fresh (a package ships none).
 Result<std::filesystem::path> prepareDataFolder(const std::filesystem::path& programFolder,
                                                 ProgramFolderAccess access);
 

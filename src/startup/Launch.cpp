@@ -4,30 +4,49 @@
 #include "CommandLine.h"
 #include "Desktop.h"
 #include "ImageList.h"
+#include "PageSnapshotFile.h"
 #include "common/Application.h"
 
+#include <optional>
 #include <string>
 
 namespace brisklet {
 namespace {
+
+// The page view's snapshot, when the command line names one.
+Result<std::optional<std::string>> takePageSnapshot(const ProgramArguments& arguments,
+                                                    LaunchMode mode) {
+    if (!arguments.pageSnapshotFile)
+        return std::optional<std::string>();
+    if (mode != LaunchMode::PageView)
+        return Error{kInvalidArgument, "The option " + std::string(kPageSnapshotOption) +
+                                           " goes only with a page view (\"IV\")."};
+    auto snapshot = takePageSnapshotFile(*arguments.pageSnapshotFile);
+    if (!snapshot)
+        return snapshot.error();
+    return std::optional<std::string>(std::move(*snapshot));
+}
+
+} // namespace
 
 int reportStartupError(Desktop& desktop, const Error& error) {
     desktop.messages().show({error.description, std::string(kApplicationTitle)});
     return 1;
 }
 
-} // namespace
-
-int launch(std::string_view commandLine, const std::filesystem::path& programFolder,
+int launch(const ProgramArguments& arguments, const std::filesystem::path& programFolder,
            Desktop& desktop) {
-    return launch(commandLine, programFolder, programFolderAccess(programFolder), desktop);
+    return launch(arguments, programFolder, programFolderAccess(programFolder), desktop);
 }
 
-int launch(std::string_view commandLine, const std::filesystem::path& programFolder,
+int launch(const ProgramArguments& arguments, const std::filesystem::path& programFolder,
            ProgramFolderAccess access, Desktop& desktop) {
-    auto launch = parseCommandLine(commandLine);
+    auto launch = parseCommandLine(arguments.command);
     if (!launch)
         return reportStartupError(desktop, launch.error());
+    auto pageSnapshot = takePageSnapshot(arguments, launch->mode);
+    if (!pageSnapshot)
+        return reportStartupError(desktop, pageSnapshot.error());
 
     auto dataFolder = prepareDataFolder(programFolder, access);
     if (!dataFolder)
@@ -44,6 +63,7 @@ int launch(std::string_view commandLine, const std::filesystem::path& programFol
     state.webSiteUrl = desktop.defaultWebSiteUrl();
     desktop.saveWebSiteUrl(state.webSiteUrl);
     state.pageUrl = launch->pageUrl;
+    state.pageSnapshot = std::move(*pageSnapshot);
 
     switch (launch->mode) {
     case LaunchMode::PlainStart:

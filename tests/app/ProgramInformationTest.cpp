@@ -50,9 +50,11 @@ TEST_F(ProgramInformationTest, HelpTellsTheModesAndWhereTheAlbumsAndSettingsLive
     const std::string help = run({"--help"});
 
     for (const char* line :
-         {"  brisklet               Opens the main window", "  brisklet \"ADDRESS AI\"  Adds",
+         {"Usage: brisklet [--snapshot FILE] [\"ADDRESS MODE\"]\n",
+          "  brisklet               Opens the main window", "  brisklet \"ADDRESS AI\"  Adds",
           "  brisklet \"ADDRESS FA\"  Opens \"Add Image to Album\"",
           "  brisklet \"ADDRESS IV\"  Opens the main window on the album of the page",
+          "  brisklet --snapshot FILE \"ADDRESS IV\"\n",
           "  brisklet --pictures ADDRESS [OPTIONS]", "  --min-width N      only pictures"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
     EXPECT_NE(help.find("Album database: " + folder.database().string() + "\n"), std::string::npos)

@@ -1,7 +1,7 @@
 // The browser extension in headless Chromium: its context-menu entries are created, and a
 // click on each reaches the native messaging host registered by the install script, which
 // starts a stand-in `brisklet` that records its argument.
-#include "support/TempProgramFolder.h"
+#include "ExtensionTestKit.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QWebSocket>
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -24,7 +23,7 @@ using namespace brisklet;
 namespace {
 
 const QString kExtensionId = QStringLiteral("gjegppndckbbpdilhplpehjlbcbfkhei");
-const QString kExtensionFolder = QStringLiteral(BRISKLET_SOURCE_DIR "/packaging/webextension");
+const QString kExtensionFolder = QStringLiteral(BRISKLET_WEBEXTENSION_DIR);
 
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
@@ -36,39 +35,13 @@ class BrowserExtensionTest : public QObject {
     Q_OBJECT
 
 private:
-    test::TempProgramFolder m_folder;
+    test::StandInBrisklet m_standIn;
     QProcess m_chromium;
     QWebSocket m_worker;
     QNetworkAccessManager m_network;
     int m_nextId = 0;
 
-    std::filesystem::path programFolder() const { return m_folder.path() / "program"; }
-    std::filesystem::path profile() const { return m_folder.path() / "config" / "chromium"; }
-
-    QProcessEnvironment environment() const {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), text(m_folder.path() / "home"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), text(m_folder.path() / "config"));
-        return environment;
-    }
-
-    void placeHostBesideStandIn() {
-        std::filesystem::create_directories(programFolder());
-        std::filesystem::copy_file(BRISKLET_HOST_EXECUTABLE, programFolder() / "brisklet-host");
-        std::ofstream(programFolder() / "brisklet")
-            << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/arguments.log\"\n";
-        std::filesystem::permissions(programFolder() / "brisklet",
-                                     std::filesystem::perms::owner_all);
-    }
-
-    void registerHost() {
-        QProcess script;
-        script.setProcessEnvironment(environment());
-        script.start(QStringLiteral(BRISKLET_SOURCE_DIR "/scripts/install-browser-integration.sh"),
-                     {text(programFolder() / "brisklet-host")});
-        QVERIFY(script.waitForFinished(30000));
-        QCOMPARE(script.exitCode(), 0);
-    }
+    std::filesystem::path profile() const { return m_standIn.configHome() / "chromium"; }
 
     QJsonArray targets() {
         QFile portFile(text(profile() / "DevToolsActivePort"));
@@ -121,13 +94,6 @@ private:
         return inTime ? value : QJsonValue();
     }
 
-    QStringList recordedArguments() const {
-        QFile log(text(programFolder() / "arguments.log"));
-        if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
 private slots:
     void initTestCase() {
         const auto chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
@@ -136,8 +102,7 @@ private slots:
             QFAIL("Chromium is not installed");
         if (chromium.isEmpty())
             QSKIP("Chromium is not installed");
-        placeHostBesideStandIn();
-        registerHost();
+        QVERIFY(m_standIn.registerHost());
 
         QStringList arguments{QStringLiteral("--headless=new"),
                               QStringLiteral("--user-data-dir=") + text(profile()),
@@ -149,9 +114,9 @@ private slots:
         if (geteuid() == 0)
             arguments.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses root otherwise
         // Its temporary files stay in the test's folder, and it dies with the test.
-        std::filesystem::create_directories(m_folder.path() / "tmp");
-        auto browserEnvironment = environment();
-        browserEnvironment.insert(QStringLiteral("TMPDIR"), text(m_folder.path() / "tmp"));
+        std::filesystem::create_directories(m_standIn.folder() / "tmp");
+        auto browserEnvironment = m_standIn.environment();
+        browserEnvironment.insert(QStringLiteral("TMPDIR"), text(m_standIn.folder() / "tmp"));
         m_chromium.setProcessEnvironment(browserEnvironment);
         m_chromium.setChildProcessModifier([] {
             ::setpgid(0, 0);
@@ -180,37 +145,19 @@ private slots:
     }
 
     void entriesAreCreated() {
-        // update() fails for an entry that does not exist.
-        const QString probe = QStringLiteral(
-            "Promise.all(['brisklet-slide-show', 'brisklet-album', 'brisklet-page-images', "
-            "'no-such-entry'].map(id => chrome.contextMenus.update(id, {}).then(() => id, () => "
-            "'missing')))");
-        const QJsonArray expected{
-            QStringLiteral("brisklet-slide-show"), QStringLiteral("brisklet-album"),
-            QStringLiteral("brisklet-page-images"), QStringLiteral("missing")};
         // The entries are made when the extension is installed, which may still be going on.
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(probe).toArray(), expected, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate(test::entryProbeScript()).toArray(), test::everyEntry(),
+                                  30000);
     }
 
-    void clickStartsBrisklet_data() {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("argument");
-        QTest::newRow("picture to the slide show")
-            << QStringLiteral("brisklet-slide-show") << QStringLiteral("http://127.0.0.1/a.jpg AI");
-        QTest::newRow("picture to an album")
-            << QStringLiteral("brisklet-album") << QStringLiteral("http://127.0.0.1/a.jpg FA");
-        QTest::newRow("page images") << QStringLiteral("brisklet-page-images")
-                                     << QStringLiteral("http://127.0.0.1/page.html IV");
-    }
+    void clickStartsBrisklet_data() { test::addEntryClickRows(); }
     void clickStartsBrisklet() {
         QFETCH(QString, entry);
         QFETCH(QString, argument);
-        const auto before = recordedArguments().size();
-        evaluate(QStringLiteral("onEntryClicked({menuItemId: '%1', srcUrl: "
-                                "'http://127.0.0.1/a.jpg', pageUrl: 'http://127.0.0.1/page.html'})")
-                     .arg(entry));
-        QTRY_COMPARE_WITH_TIMEOUT(recordedArguments().size(), before + 1, 30000);
-        QCOMPARE(recordedArguments().last(), argument);
+        const auto before = m_standIn.recordedArguments().size();
+        evaluate(test::entryClickScript(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(m_standIn.recordedArguments().size(), before + 1, 30000);
+        QCOMPARE(m_standIn.recordedArguments().last(), argument);
     }
 };
 

@@ -73,8 +73,13 @@ TEST_F(InstallTest, LaysOutTheProgramForTheDesktop) {
              fs::path(DATADIR) / "icons/hicolor/256x256/apps/brisklet.png",
              fs::path(DATADIR) / "brisklet/webextension/manifest.json",
              fs::path(DATADIR) / "brisklet/webextension/background.js",
+             fs::path(DATADIR) / "brisklet/webextension/document-snapshot.js",
+             fs::path(DATADIR) / "man/man1/brisklet.1.gz",
+             fs::path(DATADIR) / "metainfo/org.tessaly.brisklet.metainfo.xml",
          })
         EXPECT_TRUE(fs::is_regular_file(prefix / relative)) << relative;
+    // Only the system package registers the host system-wide and carries Debian's documents.
+    EXPECT_FALSE(fs::exists(prefix / DATADIR / "doc/brisklet"));
 
     const auto command = prefix / BINDIR / "brisklet";
     EXPECT_TRUE(fs::is_symlink(command));

@@ -123,8 +123,9 @@ TEST_F(BrowserPages, NoBrowserAtTheEndpointIsOneClearMessage) {
     const auto targets = nobody.targets();
     ASSERT_FALSE(targets.ok());
     EXPECT_EQ(targets.error().description, RemoteBrowserPages::noBrowserMessage(endpoint));
-    for (const char* piece : {"No web browser answers at http://127.0.0.1:",
-                              "Chromium, Chrome or Edge", "--remote-debugging-port="})
+    for (const char* piece :
+         {"No web browser answers at http://127.0.0.1:", "choose \"Show page images in Brisklet\"",
+          "Chromium, Chrome or Edge", "--remote-debugging-port="})
         EXPECT_NE(targets.error().description.find(piece), std::string::npos) << piece;
 }
 

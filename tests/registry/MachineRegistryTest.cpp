@@ -98,6 +98,16 @@ TEST_F(KeyValueTest, MalformedFileNamesTheLine) {
 TEST(MachineRegistryLocationTest, InstalledUnderThePrefixConfigurationFolder) {
     EXPECT_EQ(MachineRegistry::installedLocation("/opt/x/lib/brisklet"),
               std::filesystem::path("/opt/x/etc/brisklet/registry.conf"));
+    EXPECT_EQ(MachineRegistry::installedLocation("/usr/local/lib/brisklet"),
+              std::filesystem::path("/usr/local/etc/brisklet/registry.conf"));
+    EXPECT_EQ(MachineRegistry::installedLocation("/home/u/.local/lib/brisklet"),
+              std::filesystem::path("/home/u/.local/etc/brisklet/registry.conf"));
+}
+
+// A system package: the system's configuration folder, not /usr/etc.
+TEST(MachineRegistryLocationTest, UnderUsrInTheSystemsConfigurationFolder) {
+    EXPECT_EQ(MachineRegistry::installedLocation("/usr/lib/brisklet"),
+              std::filesystem::path("/etc/brisklet/registry.conf"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace brisklet;
 
@@ -101,12 +103,83 @@ TEST(CommandLine, BareModeHasNoAddressToCut) {
     }
 }
 
-TEST(CommandLine, ArgumentsJoinWithOneBlank) {
-    const char* split[] = {"brisklet", "http://host/a.jpg", "AI"};
-    const char* whole[] = {"brisklet", "http://host/a.jpg AI"};
-    EXPECT_EQ(joinArguments(3, split), "http://host/a.jpg AI");
-    EXPECT_EQ(joinArguments(2, whole), "http://host/a.jpg AI");
-    EXPECT_EQ(joinArguments(1, whole), "");
+Result<ProgramArguments> readAfterName(const std::vector<const char*>& arguments) {
+    std::vector<const char*> argv = {"brisklet"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return readProgramArguments(static_cast<int>(argv.size()), argv.data());
 }
+
+std::string argumentsCaseName(std::size_t row, const std::vector<const char*>& arguments) {
+    std::string text;
+    for (const char* argument : arguments)
+        text += std::string(argument) + " ";
+    return test::caseName(row, text);
+}
+
+struct Arguments {
+    std::vector<const char*> argv; // after the program's name
+    const char* command;
+    std::optional<const char*> pageSnapshotFile;
+};
+
+class ProgramArgumentsTest : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(ProgramArgumentsTest, OptionsApartTheRestJoinedWithOneBlank) {
+    const auto read = readAfterName(GetParam().argv);
+    ASSERT_TRUE(read.ok()) << read.error().description;
+    EXPECT_EQ(read->command, GetParam().command);
+    if (GetParam().pageSnapshotFile)
+        EXPECT_EQ(read->pageSnapshotFile, std::filesystem::path(*GetParam().pageSnapshotFile));
+    else
+        EXPECT_FALSE(read->pageSnapshotFile.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ProgramArgumentsTest,
+    ::testing::Values(
+        Arguments{{"http://host/a.jpg", "AI"}, "http://host/a.jpg AI", std::nullopt},
+        Arguments{{"http://host/a.jpg AI"}, "http://host/a.jpg AI", std::nullopt},
+        Arguments{{}, "", std::nullopt}, Arguments{{"", ""}, " ", std::nullopt},
+        Arguments{{"--snapshot", "/run/user/1/s.json", "http://h/p.html IV"},
+                  "http://h/p.html IV",
+                  "/run/user/1/s.json"},
+        Arguments{
+            {"http://h/p.html", "--snapshot", "s.json", "IV"}, "http://h/p.html IV", "s.json"},
+        // Only arguments that begin with "--" are options.
+        Arguments{{"-x", "http://h/--a.jpg", "AI"}, "-x http://h/--a.jpg AI", std::nullopt},
+        Arguments{{"--snapshot", "-snapshot-file", "http://h/p.html IV"},
+                  "http://h/p.html IV",
+                  "-snapshot-file"}),
+    [](const auto& info) { return argumentsCaseName(info.index, info.param.argv); });
+
+struct RefusedArguments {
+    std::vector<const char*> argv;
+    const char* error;
+};
+
+class RefusedProgramArgumentsTest : public ::testing::TestWithParam<RefusedArguments> {};
+
+TEST_P(RefusedProgramArgumentsTest, SaysWhy) {
+    const auto read = readAfterName(GetParam().argv);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().description, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RefusedProgramArgumentsTest,
+    ::testing::Values(
+        RefusedArguments{{"--", "http://h/a.jpg AI"},
+                         "Unknown option \"--\". Try \"brisklet --help\"."},
+        RefusedArguments{{"--snapshot=s.json", "http://h/p.html IV"},
+                         "Unknown option \"--snapshot=s.json\". Try \"brisklet --help\"."},
+        RefusedArguments{{"http://h/p.html IV", "--snapshot"},
+                         "--snapshot needs a value. Try \"brisklet --help\"."},
+        RefusedArguments{{"--snapshot", "--snapshot-file", "http://h/p.html IV"},
+                         "--snapshot needs a value. Try \"brisklet --help\"."},
+        RefusedArguments{{"--snapshot", "a.json", "--snapshot", "b.json", "http://h/p.html IV"},
+                         "--snapshot is given twice. Try \"brisklet --help\"."},
+        RefusedArguments{{"--snapshot", "a.json", "--pictures", "http://h/p.html"},
+                         "--snapshot does not go with --pictures. Try \"brisklet --help\"."}),
+    [](const auto& info) { return argumentsCaseName(info.index, info.param.argv); });
 
 } // namespace

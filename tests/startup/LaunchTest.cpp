@@ -8,7 +8,9 @@
 #include "support/ScopedEnvironment.h"
 #include "support/TempProgramFolder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace brisklet;
 
@@ -23,6 +25,7 @@ public:
         opened = "main window";
         pageUrl = state.pageUrl;
         albumLog = state.albumLog;
+        pageSnapshot = state.pageSnapshot;
         return 0;
     }
     int showAddImageDialog(AppState& state) override {
@@ -40,6 +43,7 @@ public:
     std::string pageUrl;
     std::filesystem::path albumLog;
     std::vector<std::pair<std::string, std::string>> notifications;
+    std::optional<std::string> pageSnapshot;
 };
 
 class LaunchTest : public ::testing::Test {
@@ -71,7 +75,7 @@ TEST_F(LaunchTest, EachModeOpensItsWindowWithItsAddress) {
                  {"http://host/a.jpg fa", "", ""}};
     for (const auto& c : cases) {
         FakeDesktop fresh;
-        EXPECT_EQ(launch(c.command, folder.path(), fresh), 0) << c.command;
+        EXPECT_EQ(launch({c.command}, folder.path(), fresh), 0) << c.command;
         EXPECT_EQ(fresh.opened, c.opened) << c.command;
         EXPECT_EQ(fresh.pageUrl, c.pageUrl) << c.command;
         EXPECT_EQ(fresh.savedUrl, "http://127.0.0.1:1/Quillfen") << c.command;
@@ -81,13 +85,13 @@ TEST_F(LaunchTest, EachModeOpensItsWindowWithItsAddress) {
 }
 
 TEST_F(LaunchTest, CollectsOnceThenSaysItIsAlreadyAdded) {
-    EXPECT_EQ(launch("http://host/a'b.jpg AI", folder.path(), desktop), 0);
+    EXPECT_EQ(launch({"http://host/a'b.jpg AI"}, folder.path(), desktop), 0);
     EXPECT_TRUE(desktop.recorder.shown.empty());
     // Confirmed once stored, and only then.
     const std::vector<std::pair<std::string, std::string>> confirmed = {
         {"Added to the slide-show list", "http://host/a'b.jpg"}};
     EXPECT_EQ(desktop.notifications, confirmed);
-    EXPECT_EQ(launch("  http://host/a'b.jpg  AI", folder.path(), desktop), 0);
+    EXPECT_EQ(launch({"  http://host/a'b.jpg  AI"}, folder.path(), desktop), 0);
     EXPECT_EQ(desktop.notifications, confirmed);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0],
@@ -96,7 +100,7 @@ TEST_F(LaunchTest, CollectsOnceThenSaysItIsAlreadyAdded) {
 }
 
 TEST_F(LaunchTest, BareModeIsReportedUnderTheApplicationTitle) {
-    EXPECT_NE(launch("IV", folder.path(), desktop), 0);
+    EXPECT_NE(launch({"IV"}, folder.path(), desktop), 0);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0].title, "Brisklet");
     EXPECT_EQ(desktop.recorder.shown[0].icon, MessageIcon::None);
@@ -104,8 +108,8 @@ TEST_F(LaunchTest, BareModeIsReportedUnderTheApplicationTitle) {
 }
 
 TEST_F(LaunchTest, WritableProgramFolderHoldsTheAlbumsAndTheLog) {
-    EXPECT_EQ(launch("http://host/a.jpg AI", folder.path(), desktop), 0);
-    EXPECT_EQ(launch("", folder.path(), desktop), 0);
+    EXPECT_EQ(launch({"http://host/a.jpg AI"}, folder.path(), desktop), 0);
+    EXPECT_EQ(launch({""}, folder.path(), desktop), 0);
     EXPECT_EQ(imageList(), std::vector<std::string>{"http://host/a.jpg"});
     EXPECT_EQ(desktop.albumLog, folder.path() / "Show image log.txt");
     EXPECT_FALSE(std::filesystem::exists(user.path() / "data"));
@@ -113,9 +117,9 @@ TEST_F(LaunchTest, WritableProgramFolderHoldsTheAlbumsAndTheLog) {
 
 TEST_F(LaunchTest, ReadOnlyProgramFolderKeepsTheAlbumsAndTheLogInTheUsersDataFolder) {
     const auto readOnly = ProgramFolderAccess::ReadOnly;
-    EXPECT_EQ(launch("http://host/a.jpg AI", folder.path(), readOnly, desktop), 0);
-    EXPECT_EQ(launch("http://host/a.jpg AI", folder.path(), readOnly, desktop), 0);
-    EXPECT_EQ(launch("", folder.path(), readOnly, desktop), 0);
+    EXPECT_EQ(launch({"http://host/a.jpg AI"}, folder.path(), readOnly, desktop), 0);
+    EXPECT_EQ(launch({"http://host/a.jpg AI"}, folder.path(), readOnly, desktop), 0);
+    EXPECT_EQ(launch({""}, folder.path(), readOnly, desktop), 0);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0].text, "This Image is already added.");
     EXPECT_EQ(imageList(userFolder() / "DADIRidu.mdb"),
@@ -127,13 +131,13 @@ TEST_F(LaunchTest, ReadOnlyProgramFolderKeepsTheAlbumsAndTheLogInTheUsersDataFol
 class RefusedLaunchTest : public LaunchTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RefusedLaunchTest, SaysWhyFailsAndTouchesNothing) {
-    EXPECT_NE(launch(GetParam(), folder.path(), ProgramFolderAccess::ReadOnly, desktop), 0);
+    EXPECT_NE(launch({GetParam()}, folder.path(), ProgramFolderAccess::ReadOnly, desktop), 0);
     ASSERT_EQ(desktop.recorder.shown.size(), 1u);
     EXPECT_EQ(desktop.recorder.shown[0].title, "Brisklet");
     EXPECT_TRUE(desktop.opened.empty());
     EXPECT_TRUE(desktop.savedUrl.empty());
     EXPECT_FALSE(std::filesystem::exists(user.path() / "data"));
-    EXPECT_EQ(launch(GetParam(), folder.path(), ProgramFolderAccess::Writable, desktop), 1);
+    EXPECT_EQ(launch({GetParam()}, folder.path(), ProgramFolderAccess::Writable, desktop), 1);
     EXPECT_TRUE(imageList().empty());
 }
 
@@ -146,7 +150,7 @@ TEST_F(LaunchTest, MissingDatabaseEndsEveryModeWithAMessage) {
     std::filesystem::remove(folder.database());
     for (const char* command : {"", "http://host/a.jpg AI", "http://host/a.jpg FA", "x"}) {
         FakeDesktop fresh;
-        EXPECT_NE(launch(command, folder.path(), fresh), 0);
+        EXPECT_NE(launch({command}, folder.path(), fresh), 0);
         ASSERT_EQ(fresh.recorder.shown.size(), 1u);
         EXPECT_EQ(fresh.recorder.shown[0].title, "Brisklet");
         EXPECT_NE(fresh.recorder.shown[0].text.find("DADIRidu.mdb\" is missing"),
@@ -154,6 +158,61 @@ TEST_F(LaunchTest, MissingDatabaseEndsEveryModeWithAMessage) {
         EXPECT_TRUE(fresh.opened.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(folder.database()));
+}
+
+// The page view from the browser extension: the page comes in a private file the host wrote.
+class PageSnapshotLaunchTest : public LaunchTest {
+protected:
+    PageSnapshotLaunchTest() {
+        std::ofstream(snapshot) << kSnapshot;
+        std::filesystem::permissions(snapshot, std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_write);
+    }
+
+    static constexpr const char* kSnapshot = R"({"url":"http://h/p.html","images":[]})";
+    const std::filesystem::path snapshot = user.path() / "snapshot.json";
+};
+
+TEST_F(PageSnapshotLaunchTest, TheWindowGetsThePageAndTheFileIsRemoved) {
+    EXPECT_EQ(launch({"http://h/p.html IV", snapshot}, folder.path(), desktop), 0);
+    EXPECT_EQ(desktop.opened, "main window");
+    EXPECT_EQ(desktop.pageUrl, "h/p.html");
+    EXPECT_EQ(desktop.pageSnapshot, std::optional<std::string>(kSnapshot));
+    EXPECT_FALSE(std::filesystem::exists(snapshot));
+    EXPECT_TRUE(desktop.recorder.shown.empty());
+}
+
+TEST_F(PageSnapshotLaunchTest, WithoutTheOptionThePageIsLeftToTheBrowser) {
+    EXPECT_EQ(launch({"http://h/p.html IV"}, folder.path(), desktop), 0);
+    EXPECT_EQ(desktop.opened, "main window");
+    EXPECT_FALSE(desktop.pageSnapshot.has_value());
+}
+
+TEST_F(PageSnapshotLaunchTest, GoesOnlyWithThePageView) {
+    for (const char* command : {"http://h/a.jpg AI", "http://h/a.jpg FA", "", "x"}) {
+        FakeDesktop fresh;
+        EXPECT_EQ(launch({command, snapshot}, folder.path(), fresh), 1) << command;
+        ASSERT_EQ(fresh.recorder.shown.size(), 1u);
+        EXPECT_EQ(fresh.recorder.shown[0].text,
+                  "The option --snapshot goes only with a page view (\"IV\").");
+        EXPECT_EQ(fresh.recorder.shown[0].title, "Brisklet");
+        EXPECT_TRUE(fresh.opened.empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(snapshot));
+    EXPECT_TRUE(imageList().empty());
+}
+
+TEST_F(PageSnapshotLaunchTest, AFileThatIsRefusedEndsTheRunWithAMessage) {
+    const auto link = user.path() / "link.json";
+    std::filesystem::create_symlink(snapshot, link);
+    EXPECT_EQ(launch({"http://h/p.html IV", link}, folder.path(), desktop), 1);
+    ASSERT_EQ(desktop.recorder.shown.size(), 1u);
+    EXPECT_EQ(desktop.recorder.shown[0].text,
+              "Brisklet cannot show the page from \"" + link.string() + "\": it is a link.");
+    EXPECT_EQ(desktop.recorder.shown[0].title, "Brisklet");
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::exists(snapshot));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "VirtualDisplay.h"
 
+#include "Process.h"
+
 #include <chrono>
 #include <csignal>
 #include <poll.h>
@@ -30,6 +32,13 @@ std::string readDisplayNumber(int from) {
         number += next;
     }
     return {};
+}
+
+ProcessResult xdotool(const std::string& display, const std::vector<std::string>& arguments) {
+    ProcessOptions onTheDisplay;
+    onTheDisplay.environment["DISPLAY"] = display;
+    onTheDisplay.timeLimit = std::chrono::seconds(90);
+    return runProcess("/usr/bin/xdotool", arguments, onTheDisplay);
 }
 
 } // namespace
@@ -72,6 +81,21 @@ VirtualDisplay::~VirtualDisplay() {
     kill(-m_pid, SIGKILL);
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
+}
+
+std::string VirtualDisplay::focusWindow(const std::string& title) const {
+    const auto focused = xdotool(m_name, {"search", "--sync", "--onlyvisible", "--name",
+                                          "^" + title + "$", "windowfocus", "--sync"});
+    return focused.exitCode == 0 ? std::string()
+                                 : "no window \"" + title + "\": " + focused.standardError;
+}
+
+std::string VirtualDisplay::pressInWindow(const std::string& title, const std::string& key) const {
+    if (auto unfocused = focusWindow(title); !unfocused.empty())
+        return unfocused;
+    // Typed, not sent to the window: a key that closes it would leave its release nowhere to go.
+    const auto typed = xdotool(m_name, {"key", key});
+    return typed.exitCode == 0 ? std::string() : "cannot type: " + typed.standardError;
 }
 
 } // namespace brisklet::test

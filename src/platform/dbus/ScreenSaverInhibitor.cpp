@@ -9,8 +9,9 @@
 namespace brisklet::dbus {
 namespace {
 
-// The service answers at once; one that does not is given up on after this.
-constexpr int kAnswerBound = 2000;
+// Nothing waits for the answer, so a busy desktop is given the bus's own time: a hold granted
+// after a shorter bound would have no cookie to end it.
+constexpr int kAnswerBound = 25000;
 
 QDBusMessage screenSaverCall(const char* method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
@@ -19,17 +20,41 @@ QDBusMessage screenSaverCall(const char* method) {
                                           QLatin1String(method));
 }
 
+void sendUnInhibit(uint cookie) {
+    if (std::optional<QDBusConnection> bus = sessionBus()) {
+        QDBusMessage uninhibit = screenSaverCall("UnInhibit");
+        uninhibit << cookie;
+        bus->send(uninhibit);
+    }
+}
+
+std::optional<uint> grantedCookie(const QDBusPendingCall& call) {
+    const QDBusPendingReply<uint> reply = call;
+    if (reply.isError())
+        return std::nullopt;
+    return reply.value();
+}
+
 } // namespace
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(QString reason, QObject* parent)
     : QObject(parent), m_reason(std::move(reason)) {}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor() {
-    m_wanted = false;
-    // A hold still being granted is released as soon as it is (the wait reports the answer).
-    if (m_asking != nullptr)
-        m_asking->waitForFinished();
-    sendRelease();
+    if (m_asking == nullptr) {
+        sendRelease();
+        return;
+    }
+    // A hold still being granted outlives this object and is ended as soon as it is granted,
+    // without holding up whoever destroys it.
+    m_asking->disconnect(this);
+    m_asking->setParent(nullptr);
+    connect(m_asking, &QDBusPendingCallWatcher::finished, m_asking,
+            [](QDBusPendingCallWatcher* call) {
+                if (const std::optional<uint> cookie = grantedCookie(*call))
+                    sendUnInhibit(*cookie);
+                call->deleteLater();
+            });
 }
 
 void ScreenSaverInhibitor::hold() {
@@ -55,10 +80,9 @@ void ScreenSaverInhibitor::answered(QDBusPendingCallWatcher* call) {
         return;
     m_asking = nullptr;
     call->deleteLater();
-    const QDBusPendingReply<uint> reply = *call;
-    if (reply.isError())
+    m_cookie = grantedCookie(*call);
+    if (!m_cookie)
         return;
-    m_cookie = reply.value();
     emit heldChanged(true);
     if (!m_wanted)
         sendRelease();
@@ -67,11 +91,7 @@ void ScreenSaverInhibitor::answered(QDBusPendingCallWatcher* call) {
 void ScreenSaverInhibitor::sendRelease() {
     if (!m_cookie)
         return;
-    if (std::optional<QDBusConnection> bus = sessionBus()) {
-        QDBusMessage uninhibit = screenSaverCall("UnInhibit");
-        uninhibit << *m_cookie;
-        bus->send(uninhibit);
-    }
+    sendUnInhibit(*m_cookie);
     m_cookie.reset();
     emit heldChanged(false);
 }

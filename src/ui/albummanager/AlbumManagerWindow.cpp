@@ -8,18 +8,18 @@
 #include "albumdb/PictureListReader.h"
 #include "startup/AppState.h"
 #include "ui/AlbumCommands.h"
+#include "ui/FocusRing.h"
 #include "ui/InputBox.h"
+#include "ui/ScreenFit.h"
 #include "ui/picturegrid/PictureGrid.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -56,13 +56,13 @@ AlbumManagerWindow::AlbumManagerWindow(AppState& state, MessageService& messages
     buildMenus();
     connectHandlers();
 
-    QSize size = kOpeningSize;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
+    resize(kOpeningSize);
+    fitOnScreen(*this);
     // The pictures take the most room.
-    sides->setSizes({size.width() / 4, size.width() - size.width() / 4});
+    const int width = this->width();
+    sides->setSizes({width / 4, width - width / 4});
     refresh();
+    new FocusRing(*this);
     m_albums->setFocus();
 }
 

@@ -389,11 +389,14 @@ void MainWindow::showOpeningPages() {
     loadPageAlbums();
 }
 
-// At opening: the album of pageUrl in the linked-page mode; the page list; and in the page
-// view, the page found picked at once with its album shown.
+// At opening: the album of pageUrl in the linked-page mode; in the page view, the album of
+// the page the extension read; the page list; and in the page view without the extension, the
+// page found picked at once with its album shown.
 void MainWindow::loadPageAlbums() {
     if (m_state.previewMode == kLinkImagePreview && m_features.showLinkedPageAlbum)
         guarded([this] { return m_features.showLinkedPageAlbum(*this); });
+    if (m_state.pageSnapshot)
+        guarded([this] { return runFeature(m_features.showPageSnapshotAlbum, "Page albums"); });
     if (!m_features.fillPageList)
         return;
     guarded([this] { return m_features.fillPageList(*this, false); });

@@ -14,6 +14,7 @@ MainWindowFeatures builtInFeatures() {
     features.downloadImages = downloadImages;
     features.fillPageList = fillPageList;
     features.showPageAlbum = showPageAlbum;
+    features.showPageSnapshotAlbum = showPageSnapshotAlbum;
     features.showVideoGallery = showVideoGallery;
     features.showLinkedPageAlbum = showLinkedPageAlbum;
     features.pickPictures = pickPictures;

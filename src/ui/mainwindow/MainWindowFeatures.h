@@ -23,6 +23,8 @@ struct MainWindowFeatures {
     std::function<Status(MainWindow&, bool reportNoBrowser)> fillPageList;
     // Shows the album of the page picked in the page list.
     std::function<Status(MainWindow&)> showPageAlbum;
+    // Shows the album of the page the browser extension read (page view).
+    std::function<Status(MainWindow&)> showPageSnapshotAlbum;
     // Shows the video gallery of the page picked last.
     std::function<Status(MainWindow&)> showVideoGallery;
     // Shows the album of pageUrl loaded in the page loader pane (preview mode

@@ -24,8 +24,10 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
         messages.show(
             {started.error().description, std::string(kApplicationTitle), MessageIcon::Critical});
 
-    // Page view: the browser page named on the command line, found before the window opens.
-    if (!trimBlanks(state.pageUrl).empty() && state.previewMode != MainWindow::kLinkImagePreview)
+    // Page view without the extension's snapshot: the browser page named on the command line,
+    // found before the window opens.
+    if (!trimBlanks(state.pageUrl).empty() && state.previewMode != MainWindow::kLinkImagePreview &&
+        !state.pageSnapshot)
         findBrowserPage(state, messages);
 
     MainWindow window(state, messages, albums, std::move(features));

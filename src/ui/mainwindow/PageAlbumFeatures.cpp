@@ -5,7 +5,9 @@
 #include "album/ImagePreview.h"
 #include "common/Messages.h"
 #include "pages/BrowserPageLookup.h"
+#include "platform/DocumentSnapshotJson.h"
 #include "platform/LinkedPageAddress.h"
+#include "platform/PictureFileSizes.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
 #include "requests/VideoGalleryRequest.h"
@@ -16,8 +18,12 @@
 namespace brisklet::ui {
 namespace {
 
+QUrl userBrowserEndpoint() {
+    return QUrl(UserSettings().remoteDebuggingEndpoint());
+}
+
 RemoteBrowserPages userBrowser() {
-    return RemoteBrowserPages(QUrl(UserSettings().remoteDebuggingEndpoint()));
+    return RemoteBrowserPages(userBrowserEndpoint());
 }
 
 // These commands show their own messages, titled as the application; the window has nothing
@@ -54,6 +60,17 @@ Status showPageAlbum(MainWindow& window) {
     return success();
 }
 
+Status showPageSnapshotAlbum(MainWindow& window) {
+    const AppState& state = window.state();
+    auto document = parseDocumentSnapshot(QByteArray::fromStdString(*state.pageSnapshot));
+    // The sizes the page could not give are asked of their servers, as for a page picked.
+    if (document)
+        fillUnknownFileSizes(document->images, RemoteBrowserLimits().fileSizes);
+    if (auto album = album::documentAlbum(document, state.programFolder, window.messages()))
+        window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
+    return success();
+}
+
 Status showVideoGallery(MainWindow& window) {
     auto pages = userBrowser();
     const AppState& state = window.state();
@@ -76,6 +93,10 @@ void findBrowserPage(AppState& state, MessageService& messages) {
         return;
     }
     state.browserPage = findPageShowing(*targets, state.pageUrl);
+    if (!state.browserPage)
+        messages.show(applicationWarning(
+            std::string(album::kImagePreviewImpossible) + "\n\n" +
+            RemoteBrowserPages::pageNotOpenMessage(userBrowserEndpoint(), state.pageUrl)));
 }
 
 } // namespace brisklet::ui

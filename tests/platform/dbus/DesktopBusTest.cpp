@@ -6,6 +6,7 @@
 #include "support/DesktopServicesRecorder.h"
 #include "support/SessionBusDaemon.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void oneHoldWhateverTheRepeats();
     void aReleaseBeforeTheGrantEndsTheHold();
     void destroyingReleases();
+    void aLateGrantIsStillEnded_data();
+    void aLateGrantIsStillEnded();
     void withoutTheServiceNothingIsHeld();
 
 private:
@@ -192,6 +195,37 @@ void DesktopBusTest::destroyingReleases() {
     m_inhibitor->hold();
     delete m_inhibitor;
     m_inhibitor = nullptr;
+
+    QVERIFY(services->waitForCalls(2));
+    QCOMPARE(services->calls().last(), (QStringList{"UnInhibit", "101"}));
+}
+
+// A hold granted after a long while is still ended, whether it was released meanwhile or its
+// owner went away, and going away does not wait for the grant.
+void DesktopBusTest::aLateGrantIsStillEnded_data() {
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("released") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+void DesktopBusTest::aLateGrantIsStillEnded() {
+    QFETCH(bool, destroyed);
+    constexpr int kGrantDelayMs = 3000;
+    auto services =
+        startServices({QStringLiteral("--slow-screen-saver"), QString::number(kGrantDelayMs)});
+    QVERIFY(services);
+    m_inhibitor->hold();
+    QVERIFY(services->waitForCalls(1));
+
+    QElapsedTimer ending;
+    ending.start();
+    if (destroyed) {
+        delete m_inhibitor;
+        m_inhibitor = nullptr;
+    } else {
+        m_inhibitor->release();
+    }
+    QCOMPARE_LT(ending.elapsed(), kGrantDelayMs);
 
     QVERIFY(services->waitForCalls(2));
     QCOMPARE(services->calls().last(), (QStringList{"UnInhibit", "101"}));

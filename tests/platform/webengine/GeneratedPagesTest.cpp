@@ -110,9 +110,14 @@ private slots:
         const SilentSite silent;
         m_pane->writePage(requests::writeRequestPage(requests::albumGalleryRequest({"a"}, "x"),
                                                      silent.url, m_folder.toStdString()));
+        // The form never gets its answer, so the request page stays; the previous page's
+        // pictures must not count for it.
         QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(m_pane->page(), "document.images.length && document.images[0].naturalWidth")
-                    .toInt() > 0,
+            evaluate(m_pane->page(), "(() => { const form = document.forms[0]; "
+                                     "const picture = document.querySelector('form img'); "
+                                     "return !!form && form.action.includes('/Quillfen') && "
+                                     "!!picture && picture.naturalWidth > 0; })()")
+                .toBool(),
             30000);
     }
 

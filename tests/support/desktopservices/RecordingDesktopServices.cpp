@@ -1,12 +1,15 @@
 // Stands in for the desktop's notification and screen-saver services on the session bus
 // named by DBUS_SESSION_BUS_ADDRESS, writing each call it gets as one line of tab-separated
 // fields on standard output, after a first line "ready". With --unanswered-notifications it
-// takes notifications and never answers them, as a hung service does.
+// takes notifications and never answers them, as a hung service does; with
+// --slow-screen-saver MS it grants each hold MS milliseconds after recording it, as a busy
+// desktop does.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <csignal>
 #include <cstdio>
@@ -44,20 +47,35 @@ private:
     uint m_last = 0;
 };
 
-class ScreenSaver final : public QObject {
+class ScreenSaver final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    explicit ScreenSaver(int answerDelayMs) : m_answerDelayMs(answerDelayMs) {}
+
 public slots:
     uint Inhibit(const QString& application, const QString& reason) {
         ++m_last;
         record({QStringLiteral("Inhibit"), application, reason, QString::number(m_last)});
+        if (m_answerDelayMs > 0) {
+            setDelayedReply(true);
+            const QDBusMessage reply = message().createReply(m_last);
+            QTimer::singleShot(m_answerDelayMs, this,
+                               [reply] { QDBusConnection::sessionBus().send(reply); });
+        }
         return m_last;
     }
     void UnInhibit(uint cookie) { record({QStringLiteral("UnInhibit"), QString::number(cookie)}); }
 
 private:
+    int m_answerDelayMs;
     uint m_last = 100;
 };
+
+int optionValue(const QStringList& arguments, const QString& name) {
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : 0;
+}
 
 } // namespace
 
@@ -69,7 +87,8 @@ int main(int argc, char** argv) {
         !application.arguments().contains(QStringLiteral("--unanswered-notifications"));
     QDBusConnection bus = QDBusConnection::sessionBus();
     Notifications notifications(answered);
-    ScreenSaver screenSaver;
+    ScreenSaver screenSaver(
+        optionValue(application.arguments(), QStringLiteral("--slow-screen-saver")));
     const auto exported = QDBusConnection::ExportAllSlots;
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
                             exported) ||

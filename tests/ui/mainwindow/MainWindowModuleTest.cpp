@@ -86,26 +86,6 @@ protected:
         return brisklet::test::RunningProcess(folder.executable(), arguments, options);
     }
 
-    // Waits until a window titled `title` is on the screen, then presses `key` in it, as a
-    // user would. What went wrong when it could not.
-    std::string pressInWindow(const std::string& title, const std::string& key) {
-        const auto focused = xdotool({"search", "--sync", "--onlyvisible", "--name",
-                                      "^" + title + "$", "windowfocus", "--sync"});
-        if (focused.exitCode != 0)
-            return "no window \"" + title + "\": " + focused.standardError;
-        // Typed, not sent to the window: a key that closes it would leave its release nowhere
-        // to go.
-        const auto typed = xdotool({"key", key});
-        return typed.exitCode == 0 ? std::string() : "cannot type: " + typed.standardError;
-    }
-
-    brisklet::test::ProcessResult xdotool(const std::vector<std::string>& arguments) {
-        brisklet::test::ProcessOptions onTheDisplay;
-        onTheDisplay.environment["DISPLAY"] = display.name();
-        onTheDisplay.timeLimit = std::chrono::seconds(90);
-        return brisklet::test::runProcess("/usr/bin/xdotool", arguments, onTheDisplay);
-    }
-
     brisklet::test::VirtualDisplay display;
     brisklet::test::TempProgramFolder folder;
     brisklet::test::ProcessOptions options;
@@ -114,7 +94,7 @@ protected:
 TEST_F(MainWindowOnADisplay, APlainStartShowsTheWindowUntilEsc) {
     auto run = start({});
 
-    ASSERT_EQ(pressInWindow("Orvetta", "Escape"), "");
+    ASSERT_EQ(display.pressInWindow("Orvetta", "Escape"), "");
     const auto result = run.wait();
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
 }
@@ -133,7 +113,7 @@ TEST_F(MainWindowOnADisplay, ThePageViewShowsTheWindowOnTheBrowsersPage) {
         << "[Brisklet]\nRemoteDebuggingEndpoint=" << browser.endpoint() << "\n";
     auto run = start({page + " IV"});
 
-    ASSERT_EQ(pressInWindow("Orvetta", "Escape"), "");
+    ASSERT_EQ(display.pressInWindow("Orvetta", "Escape"), "");
     const auto result = run.wait();
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
 }
@@ -142,7 +122,7 @@ TEST_F(MainWindowOnADisplay, WithoutItsModuleABoxSaysSoAndTheRunFails) {
     std::filesystem::remove(folder.path() / brisklet::kMainWindowModuleFile);
     auto run = start({});
 
-    ASSERT_EQ(pressInWindow("Brisklet", "Return"), "");
+    ASSERT_EQ(display.pressInWindow("Brisklet", "Return"), "");
     const auto result = run.wait();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.standardError, "");

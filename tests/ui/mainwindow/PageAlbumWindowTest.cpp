@@ -165,6 +165,25 @@ private slots:
         QVERIFY(m_messages.shown.empty());
     }
 
+    // A browser answers but shows no such page: the page view says so, and both ways to the
+    // page's album.
+    void pageViewOfAPageNotOpenSaysBothWays() {
+        m_state->pageUrl = pageNameFromUrl(m_site.url("/not-open.html"));
+        ui::findBrowserPage(*m_state, m_messages);
+        QVERIFY(!m_state->browserPage.has_value());
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
+        const std::string& text = m_messages.shown[0].text;
+        QVERIFY2(text.starts_with("Sorry,Image Preview cannot be created.\n\nNo page open in the "
+                                  "web browser at " +
+                                  m_chromium->endpoint() + " shows " + m_state->pageUrl + "."),
+                 text.c_str());
+        const auto extension = text.find("choose \"Show page images in Brisklet\"");
+        const auto browser = text.find("open the page in the browser");
+        QVERIFY(extension != std::string::npos && browser != std::string::npos);
+        QVERIFY(extension < browser);
+    }
+
     void noBrowserTellsHowToStartOne() {
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));

@@ -1,0 +1,261 @@
+// The page view from the browser extension: the main window opens on the album of the page
+// the extension read, with no browser answering at the remote-debugging endpoint.
+#include "platform/RemoteBrowserPages.h"
+#include "platform/UserSettings.h"
+#include "platform/webengine/BrowserPane.h"
+#include "startup/AppState.h"
+#include "startup/PageSnapshotFile.h"
+#include "support/Controls.h"
+#include "support/ExpectedAlbumPage.h"
+#include "support/LoopbackSite.h"
+#include "support/RecordingMessageService.h"
+#include "support/WebEngineTestMain.h"
+#include "ui/mainwindow/AlbumChooser.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/mainwindow/MainWindowRun.h"
+#include "ui/mainwindow/PageAlbumFeatures.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+using namespace brisklet;
+using brisklet::test::evaluate;
+using brisklet::ui::MainWindow;
+
+namespace {
+
+class NoAlbums final : public AlbumChooser {
+public:
+    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
+        return std::nullopt;
+    }
+};
+
+struct SnapshotPicture {
+    std::string src;
+    int width = 0;
+    int height = 0;
+    std::optional<int> fileSize;
+};
+
+// A snapshot as the document snapshot script gives it.
+QByteArray snapshotOf(const std::string& url, const std::vector<SnapshotPicture>& pictures) {
+    QJsonArray images;
+    for (const auto& picture : pictures)
+        images.append(QJsonObject{
+            {"src", QString::fromStdString(picture.src)},
+            {"width", picture.width},
+            {"height", picture.height},
+            {"failed", false},
+            {"fileSize", picture.fileSize ? QJsonValue(*picture.fileSize) : QJsonValue()}});
+    return QJsonDocument(QJsonObject{{"url", QString::fromStdString(url)},
+                                     {"images", images},
+                                     {"allLength", 40},
+                                     {"embedSources", QJsonArray()},
+                                     {"iframeSources", QJsonArray()}})
+        .toJson(QJsonDocument::Compact);
+}
+
+class PageSnapshotWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_config.isValid() && m_folder.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        std::filesystem::copy_file(std::filesystem::path(BRISKLET_PROGRAM_DIR) / "ps.css",
+                                   m_folder.path().toStdString() + "/ps.css");
+        // No browser answers remote debugging: the endpoint is a port nobody listens on.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        m_endpoint = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        UserSettings().setRemoteDebuggingEndpoint(m_endpoint);
+
+        // Six pictures, as a user's page might have them; their sizes come with the snapshot.
+        const struct {
+            int bytes;
+            const char* kilobytes;
+        } sizes[] = {{2048, "2"}, {1536, "1.5"}, {1000, "0.98"}};
+        for (int i = 0; i < 6; ++i) {
+            const std::string path = "/holiday/" + std::to_string(i) + ".gif";
+            m_site.put(path, "image/gif", test::pictureOfSize(sizes[i % 3].bytes));
+            m_pictures.push_back({m_site.url(path), 90 + 20 * i, 100 + 15 * i, sizes[i % 3].bytes});
+            m_expected.push_back(
+                {m_site.url(path), 90 + 20 * i, 100 + 15 * i, sizes[i % 3].kilobytes});
+        }
+    }
+
+    void init() {
+        m_state.emplace();
+        m_state->programFolder = m_folder.path().toStdString();
+        m_state->albumLog = m_folder.path().toStdString() + "/Show image log.txt";
+        m_state->webSiteUrl = "http://127.0.0.1:9/Quillfen";
+        m_state->pageUrl = pageUrl().substr(std::string("http://").size());
+        m_messages.shown.clear();
+    }
+
+    void cleanup() { m_state.reset(); }
+
+    // As the program runs it: the file the host wrote is taken, the window opens on its album
+    // at once, exactly as the album of a page picked in the page list, and nothing asks the
+    // endpoint for the page.
+    void theWindowOpensOnTheAlbumOfTheFile() {
+        const std::filesystem::path file = m_folder.path().toStdString() + "/snapshot.json";
+        std::ofstream(file, std::ios::binary) << snapshotOf(pageUrl(), m_pictures).toStdString();
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
+        auto taken = takePageSnapshotFile(file);
+        QVERIFY(taken.ok());
+        m_state->pageSnapshot = std::move(*taken);
+
+        const auto expected = test::expectedAlbumPage(m_expected, m_state->programFolder.string());
+        runWindowAndAct([&](MainWindow& window) {
+            QCOMPARE(m_state->generatedPage, expected);
+            QCOMPARE(shownPictures(window), 6);
+            QTRY_VERIFY(test::control<QToolButton>(window, "downloadButton")->isEnabled());
+            QVERIFY(test::control<QToolButton>(window, "slideShowButton")->isEnabled());
+            QCOMPARE(test::control<QComboBox>(window, "pageList")->count(), 0);
+        });
+        QVERIFY2(m_messages.shown.empty(),
+                 m_messages.shown.empty() ? "" : m_messages.shown[0].text.c_str());
+        QVERIFY(!std::filesystem::exists(file));
+        QVERIFY(!std::filesystem::exists(m_state->albumLog));
+    }
+
+    // Addresses of a page can hold anything; the album shows each as it was, runs nothing and
+    // gains no element.
+    void hostileAddressesStandInTheAlbumAsTheyWere() {
+        const std::vector<std::string> addresses = {
+            "http://127.0.0.1:9/a\"b.gif\" onerror=\"document.title='run'",
+            "http://127.0.0.1:9/<script>document.title='run'</script>.gif",
+            "javascript:document.title='run'", "http://127.0.0.1:9/a\nb\r.gif",
+            "'><img src=x onerror=document.title='run'>"};
+        std::vector<SnapshotPicture> pictures;
+        for (const auto& address : addresses)
+            pictures.push_back({address, 10, 10, 100});
+        m_state->pageSnapshot = snapshotOf(pageUrl(), pictures).toStdString();
+
+        runWindowAndAct([&](MainWindow& window) {
+            QCOMPARE(shownPictures(window), int(addresses.size()));
+            const auto shown =
+                evaluate(window.previewPane().page(), "JSON.stringify(Array.from(document.images, "
+                                                      "i => i.getAttribute('src')))")
+                    .toString();
+            // HTML reads a carriage return as a line feed (and addresses drop both when loaded).
+            QJsonArray expected;
+            for (const auto& address : addresses)
+                expected.append(QString::fromStdString(address).replace('\r', '\n'));
+            QCOMPARE(QJsonDocument::fromJson(shown.toUtf8()).array(), expected);
+            QCOMPARE(evaluate(window.previewPane().page(),
+                              "document.querySelectorAll('script, [onerror]').length")
+                         .toInt(),
+                     0);
+            QVERIFY(evaluate(window.previewPane().page(), "document.title").toString() !=
+                    QStringLiteral("run"));
+        });
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    void aSnapshotOfTwentyThousandPictures() {
+        const std::vector<SnapshotPicture> pictures(20'000, {m_pictures[0].src, 30, 20, 2048});
+        m_state->pageSnapshot = snapshotOf(pageUrl(), pictures).toStdString();
+        runWindowAndAct([&](MainWindow& window) {
+            QCOMPARE(shownPictures(window), 20'000);
+            QVERIFY(m_state->generatedPage.find("Showing 20000 results.") != std::string::npos);
+        });
+        QVERIFY(m_messages.shown.empty());
+    }
+
+    // As for a page picked in the list: a page without pictures, or one whose snapshot cannot
+    // be read, is one message and no album.
+    void aPageWithoutAlbumIsOneMessage_data() {
+        QTest::addColumn<QByteArray>("snapshot");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no pictures") << snapshotOf(pageUrl(), {}) << "No Images are found.";
+        QTest::newRow("not a snapshot")
+            << QByteArray(R"({"url":"x"})")
+            << "The page's document cannot be read: no picture collection.";
+    }
+
+    void aPageWithoutAlbumIsOneMessage() {
+        QFETCH(QByteArray, snapshot);
+        QFETCH(QString, message);
+        m_state->pageSnapshot = snapshot.toStdString();
+        runWindowAndAct([](MainWindow&) {});
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(m_messages.shown[0].text), message);
+        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
+        QVERIFY(m_state->generatedPage.empty());
+    }
+
+    // Without the extension's snapshot and with no browser at the endpoint, the message tells
+    // both ways to the page's album: the extension first, then remote debugging.
+    void withNeitherTheMessageSaysBothWays() {
+        runWindowAndAct([](MainWindow&) {});
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        const std::string text = m_messages.shown[0].text;
+        QCOMPARE(text, RemoteBrowserPages::noBrowserMessage(QUrl(m_endpoint)));
+        const auto extension = text.find("choose \"Show page images in Brisklet\"");
+        const auto debugging = text.find("--remote-debugging-port=");
+        QVERIFY(text.starts_with("No web browser answers at " + m_endpoint.toStdString()));
+        QVERIFY(extension != std::string::npos && debugging != std::string::npos);
+        QVERIFY(extension < debugging);
+        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
+    }
+
+private:
+    std::string pageUrl() const { return m_site.url("/holiday.html"); }
+
+    // The pictures of the page the preview pane shows once the written album has loaded.
+    static int shownPictures(MainWindow& window) {
+        webengine::BrowserPane& pane = window.previewPane();
+        if (!QTest::qWaitFor(
+                [&] { return pane.url().scheme() != QLatin1String("http") && !pane.busy(); },
+                60000))
+            return -1;
+        return evaluate(pane.page(), "document.images.length").toInt();
+    }
+
+    // Runs the window as the program does, acts on it once it is shown, then closes it.
+    void runWindowAndAct(const std::function<void(MainWindow&)>& act) {
+        QTimer shown;
+        connect(&shown, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<MainWindow*>(widget);
+                if (window == nullptr || !window->isVisible())
+                    continue;
+                shown.stop();
+                act(*window);
+                window->close();
+            }
+        });
+        shown.start(10);
+        QCOMPARE(ui::runMainWindow(*m_state, m_messages, m_albums, ui::builtInFeatures()), 0);
+    }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_folder;
+    QString m_endpoint;
+    test::LoopbackSite m_site;
+    std::vector<SnapshotPicture> m_pictures;
+    std::vector<test::ExpectedPicture> m_expected;
+    std::optional<AppState> m_state;
+    test::RecordingMessageService m_messages;
+    NoAlbums m_albums;
+};
+
+} // namespace
+
+BRISKLET_WEBENGINE_TEST_MAIN(PageSnapshotWindowTest)
+#include "PageSnapshotWindowTest.moc"
