@@ -23,8 +23,10 @@ SlideShowWatch::SlideShowWatch(webengine::BrowserPane& pane, QObject* parent)
     const int remembered = m_settings.slideShowInterval();
     m_channel->setInterval(isOffered(remembered) ? remembered : 0);
     connect(m_channel, &webengine::SlideShowChannel::reported, this, &SlideShowWatch::follow);
-    // Another page ends the show.
+    // Another page ends the show. While the show's pictures are still loading, the engine
+    // reports no new start for the next page, only its address once it is shown.
     connect(&pane, &QWebEngineView::loadStarted, m_inhibitor, &dbus::ScreenSaverInhibitor::release);
+    connect(&pane, &QWebEngineView::urlChanged, m_inhibitor, &dbus::ScreenSaverInhibitor::release);
 }
 
 SlideShowWatch::~SlideShowWatch() = default;
