@@ -244,16 +244,18 @@ void MainWindow::createOptions() {
 // and the album of an address, in a row above the preview pane.
 void MainWindow::createPageAlbumControls() {
     caption(this, "pageListCaption", "Web Page", twipsRect(90, 360, 1110, 240));
-    m_pageList = named(new QComboBox(this), "pageList", twipsRect(1200, 300, 3300, 360));
+    m_pageList = named(new QComboBox(this), "pageList", twipsRect(1200, 300, 3150, 360));
     m_pageList->setToolTip(
         QStringLiteral("Pick a page open in your browser to see an album of its pictures"));
     // Beside the list; on a narrow window only its icon shows.
     auto* pick =
-        named(new CompactToolButton(this), "pickPicturesButton", twipsRect(4560, 300, 1290, 360));
+        named(new CompactToolButton(this), "pickPicturesButton", twipsRect(4410, 300, 1440, 360));
     pick->setText(tr("&Pick Pictures..."));
     pick->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     pick->setToolTip(tr("Every picture of the page at its full size: filter, choose, save"));
-    pick->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QFont plain = captionFont(); // as the manager's button, which shares the window's top rows
+    plain.setBold(false);
+    pick->setFont(plain);
     m_pickPicturesButton = pick;
     const auto button = [this](const char* name, const char* text, const char* toolTip,
                                const QRect& geometry) {

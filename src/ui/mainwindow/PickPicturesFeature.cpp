@@ -62,10 +62,11 @@ Status pickPictures(MainWindow& window) {
         showPictures(window, readPickedPage(window));
         return success();
     }
-    // The page stays loaded out of sight after its album was shown.
+    // The page stays loaded out of sight after its album was shown. A window closed meanwhile
+    // shows nothing more.
     window.pageLoaderPane().readSnapshot(
         [window = QPointer<MainWindow>(&window)](Result<DocumentSnapshot> document) {
-            if (window)
+            if (window && window->isVisible())
                 showPictures(*window, std::move(document));
         });
     return success();

@@ -40,8 +40,11 @@ void HarvestModel::setPictures(std::vector<HarvestedPicture> pictures) {
     m_pictures = std::move(pictures);
     m_cells.clear();
     m_cells.reserve(m_pictures.size());
-    for (const auto& picture : m_pictures)
-        m_cells.push_back(cellOf(picture));
+    m_positionOfAddress.clear();
+    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+        m_cells.push_back(cellOf(m_pictures[i]));
+        m_positionOfAddress.insert(QString::fromStdString(m_pictures[i].address), i);
+    }
     refilter();
 }
 
@@ -59,15 +62,35 @@ void HarvestModel::updateHeader(std::size_t position, const PictureHeader& heade
     if (position >= m_pictures.size())
         return;
     HarvestedPicture& picture = m_pictures[position];
-    picture.natural = header.natural;
+    if (header.natural)
+        picture.natural = header.natural;
     if (header.bytes)
         picture.bytes = header.bytes;
     if (!header.type.empty())
         picture.type = header.type;
-    picture.problem = header.problem;
-    m_cells[position] = cellOf(picture);
+    picture.problem = picture.natural ? std::string() : header.problem;
+    changed(position);
+}
+
+void HarvestModel::updateFromThumbnail(const QString& address, QSize natural, qint64 bytes) {
+    const auto found = m_positionOfAddress.constFind(address);
+    if (found == m_positionOfAddress.constEnd() || !natural.isValid())
+        return;
+    HarvestedPicture& picture = m_pictures[*found];
+    if (picture.natural)
+        return;
+    picture.natural = PixelSize{natural.width(), natural.height()};
+    if (!picture.bytes && bytes >= 0)
+        picture.bytes = bytes;
+    picture.problem.clear();
+    changed(*found);
+}
+
+void HarvestModel::changed(std::size_t position) {
+    m_cells[position] = cellOf(m_pictures[position]);
     if (dependsOnSizes()) {
-        m_settle.start();
+        if (!m_settle.isActive()) // a stream of sizes settles a few times a second
+            m_settle.start();
     } else if (const int row = rowOf(position); row >= 0) {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }

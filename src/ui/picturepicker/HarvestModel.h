@@ -3,6 +3,7 @@
 #include "pages/PictureOrder.h"
 #include "ui/picturegrid/PictureListModel.h"
 
+#include <QHash>
 #include <QTimer>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
     void setPictures(std::vector<HarvestedPicture> pictures);
     void setFilter(PictureFilter filter);
     void setOrder(PictureOrder order);
-    // What was learnt of picture `position` (in harvest order) from its header.
+    // What was learnt of picture `position` (in harvest order) from its header. A size known
+    // already stays when the header gives none.
     void updateHeader(std::size_t position, const PictureHeader& header);
+    // The size its thumbnail found, for a picture whose size is not known yet.
+    void updateFromThumbnail(const QString& address, QSize natural, qint64 bytes);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int totalCount() const { return static_cast<int>(m_pictures.size()); }
@@ -41,6 +45,7 @@ protected:
 
 private:
     void refilter();
+    void changed(std::size_t position);
     void settle();
     bool dependsOnSizes() const;
 
@@ -48,6 +53,7 @@ private:
     std::vector<picturegrid::GridPicture> m_cells; // one for each picture
     std::vector<std::size_t> m_rows;
     std::vector<int> m_rowOfPosition;
+    QHash<QString, std::size_t> m_positionOfAddress;
     PictureFilter m_filter;
     PictureOrder m_order = PictureOrder::PageOrder;
     QTimer m_settle;

@@ -5,6 +5,7 @@
 #include "PictureViewer.h"
 #include "platform/gui/PictureHeaderReader.h"
 #include "ui/picturegrid/PictureGrid.h"
+#include "ui/picturegrid/ThumbnailCache.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -115,6 +116,9 @@ void PicturePickerWindow::showHarvest(const QString& page, std::vector<Harvested
     m_grid->clearSelection();
     m_model->setPictures(std::move(pictures));
     m_grid->scrollToTop();
+    // A thumbnail that comes before the header read tells the size as well.
+    connect(&m_grid->thumbnails(), &picturegrid::ThumbnailCache::arrived, this,
+            &PicturePickerWindow::thumbnailArrived, Qt::UniqueConnection);
     readUnknownSizes();
 }
 
@@ -159,6 +163,11 @@ void PicturePickerWindow::headerRead(int index, const PictureHeader& header) {
     ++m_readCount;
     m_model->updateHeader(m_unread[static_cast<std::size_t>(index)], header);
     updateCount();
+}
+
+void PicturePickerWindow::thumbnailArrived(const QString& address) {
+    if (const auto* thumbnail = m_grid->thumbnails().find(address))
+        m_model->updateFromThumbnail(address, thumbnail->naturalSize, thumbnail->bytes);
 }
 
 void PicturePickerWindow::applyFilter() {

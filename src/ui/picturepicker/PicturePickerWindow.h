@@ -57,6 +57,7 @@ private:
     void connectHandlers();
     void readUnknownSizes();
     void headerRead(int index, const PictureHeader& header);
+    void thumbnailArrived(const QString& address);
     void applyFilter();
     void rememberSelection();
     void restoreSelection();

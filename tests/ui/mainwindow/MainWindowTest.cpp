@@ -175,8 +175,8 @@ private slots:
         row("slideShowButton", "Create Slide Show", {7080, 9720, 1575, 585}, true);
         row("closeButton", "Close", {8760, 9720, 1575, 585}, true);
         row("pageLoaderPane", "", {3000, -3000, 4455, 2295}, false);
-        row("pageList", "", {1200, 300, 3300, 360}, true);
-        row("pickPicturesButton", "&Pick Pictures...", {4560, 300, 1290, 360}, true);
+        row("pageList", "", {1200, 300, 3150, 360}, true);
+        row("pickPicturesButton", "&Pick Pictures...", {4410, 300, 1440, 360}, true);
         row("pageListCaption", "Web Page", {90, 360, 1110, 240}, true);
         row("refreshButton", "Refresh", {5940, 300, 900, 360}, true);
         row("videoGalleryButton", "Video Gallery", {6915, 300, 1395, 360}, true);

@@ -80,6 +80,7 @@ private slots:
         m_albums.emplace();
         m_albums->state.programFolder = m_folder.path().toStdString();
         m_albums->state.webSiteUrl = "http://127.0.0.1:9/Quillfen";
+        m_albums->state.albumLog = m_folder.path().toStdString() + "/Show image log.txt";
         std::filesystem::copy_file(std::filesystem::path(BRISKLET_PROGRAM_DIR) / "ps.css",
                                    m_folder.path().toStdString() + "/ps.css",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -158,6 +159,25 @@ private slots:
         QVERIFY(picker != nullptr);
         QCOMPARE(shown(*picker), QStringList{"thumb/0.png"});
         QVERIFY(picker->windowTitle().contains(QStringLiteral("other.html")));
+        QVERIFY(m_albums->messages.shown.empty());
+    }
+
+    // Closing the window while the loaded page is read for the picker ends it all at once.
+    void closingTheWindowDuringTheHarvestEndsIt() {
+        m_window->setAddressAsker([this](QWidget*) {
+            return std::optional<QString>(QString::fromStdString(m_site.url("/gallery.html")));
+        });
+        QTest::mouseClick(test::control<QPushButton>(*m_window, "addressAlbumButton"),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_albums->state.generatedPage.find("thumb/0.png") != std::string::npos, 30000);
+        QTest::mouseClick(test::control<QToolButton>(*m_window, "pickPicturesButton"),
+                          Qt::LeftButton);
+        m_window->close();
+        QTest::qWait(1000); // the document's answer would come meanwhile
+        QVERIFY(m_window->findChild<PicturePickerWindow*>() == nullptr);
+        m_window.reset();
+        QVERIFY(m_albums->messages.shown.empty());
     }
 
     // The page closed between the list and the pick: a message, and nothing else.

@@ -15,6 +15,7 @@
 #include "ui/picturepicker/PictureViewer.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -83,6 +84,25 @@ private slots:
         QCOMPARE(text("thumb/1.png", 1), QStringLiteral("png, page picture"));
         QCOMPARE(cell("large/0.jpg", Qt::ToolTipRole).toString(),
                  QString::fromStdString(m_site.url("/large/0.jpg")));
+    }
+
+    // Its size past the first bytes the header read takes: the thumbnail tells it.
+    void aSizeTheHeaderCannotTellComesWithTheThumbnail() {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        image.setText(QStringLiteral("a"), QString(40000, QLatin1Char('a')));
+        image.setText(QStringLiteral("b"), QString(40000, QLatin1Char('b')));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG"));
+        QVERIFY(bytes.indexOf("\xff\xc0") > 64 * 1024);
+        m_site.put("/late-header.jpg", "image/jpeg", bytes.toStdString());
+        m_window->showHarvest(QStringLiteral("page"), {{.address = m_site.url("/late-header.jpg"),
+                                                        .kind = PictureKind::Link}});
+        QTRY_VERIFY(allSizesRead());
+        QTRY_COMPARE(cell("late-header.jpg", picturegrid::NaturalSizeRole).toSize(),
+                     QSize(300, 200));
+        QCOMPARE(text("late-header.jpg", 2), QString());
     }
 
     void theFiltersAndOrdersApplyAsTheyChange_data() {
