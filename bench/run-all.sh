@@ -40,6 +40,7 @@ benchmarks=(
   "slide-show|$build/bench/slideshow_page_bench"
   "page-album|env QT_QPA_PLATFORM=offscreen $build/bench/album/bench_page_album"
   "album-manager|env QT_QPA_PLATFORM=offscreen $build/bench/album-manager-bench"
+  "picture-picker|env QT_QPA_PLATFORM=offscreen $build/bench/picture-picker-bench"
 )
 
 failed=0

@@ -99,8 +99,8 @@ Expected documentedParse(std::string_view command) {
     return {false, mode, address};
 }
 
-// The documented reading of the arguments: "--snapshot FILE" once, any other argument that
-// begins with "--" refused, the others joined with one blank.
+// The documented reading of arguments whose only option is --snapshot: "--snapshot FILE" once,
+// FILE not itself an option, the others joined with one blank.
 std::optional<std::string> documentedCommand(const std::vector<std::string>& arguments,
                                              bool& snapshot) {
     std::string command;
@@ -110,7 +110,7 @@ std::optional<std::string> documentedCommand(const std::vector<std::string>& arg
         if (!arguments[i].starts_with("--")) {
             command += (first ? "" : " ") + arguments[i];
             first = false;
-        } else if (arguments[i] != "--snapshot" || snapshot || i + 1 == arguments.size()) {
+        } else if (snapshot || i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
             return std::nullopt;
         } else {
             snapshot = true;
@@ -131,13 +131,18 @@ void requireArgumentsReadAsTyped(std::string_view command) {
             break;
         start = blank + 1;
     }
+    // The picture options have their own tests.
+    for (const auto& piece : pieces)
+        if (piece.starts_with("--") && piece != "--snapshot")
+            return;
     std::vector<const char*> argv = {"brisklet"};
     for (const auto& piece : pieces)
         argv.push_back(piece.c_str());
     const auto read = readProgramArguments(static_cast<int>(argv.size()), argv.data());
     bool snapshot = false;
     const auto expected = documentedCommand(pieces, snapshot);
-    require(read.ok() == expected.has_value(), "only unknown or incomplete options are refused");
+    require(read.ok() == expected.has_value(),
+            "only a --snapshot given twice or without its file is refused");
     if (read.ok())
         require(read->command == *expected && read->pageSnapshotFile.has_value() == snapshot,
                 "options stand apart and the other arguments join back with one blank");

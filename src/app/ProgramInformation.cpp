@@ -2,6 +2,7 @@
 
 #include "common/Application.h"
 #include "platform/UserSettings.h"
+#include "startup/CommandOptions.h"
 #include "startup/DataFolder.h"
 
 #include <string_view>
@@ -25,6 +26,8 @@ picture albums of your own, and shows them as slide shows and album galleries.
   brisklet --snapshot FILE "ADDRESS IV"
                          The same, with the page as the browser extension read it into FILE,
                          a file open to you alone, removed once read.
+  brisklet --pictures ADDRESS [OPTIONS]
+                         Lists (or saves) every picture of the page at ADDRESS; see below.
   brisklet --help        Shows this text.
   brisklet --version     Shows the version.
 
@@ -45,6 +48,7 @@ std::string dataFolderText(const std::filesystem::path& programFolder) {
 
 std::string helpText(const std::filesystem::path& dataFolder, const std::string& settingsFile) {
     std::string text(kHelp);
+    text += picturesHelp() + "\n";
     text += "Album database: " + (dataFolder / kAlbumDatabaseFileName).string() + "\n";
     text += "Album log:      " + (dataFolder / kAlbumLogFileName).string() + "\n";
     text += "Settings:       " + settingsFile + "\n";
@@ -60,6 +64,10 @@ std::optional<std::string> programInformation(int argc, const char* const* argv,
         return std::string("Brisklet " BRISKLET_VERSION "\n");
     if (argument != "--help")
         return std::nullopt;
+    return programHelp(programFolder);
+}
+
+std::string programHelp(const std::filesystem::path& programFolder) {
     return helpText(dataFolderText(programFolder), UserSettings().fileName().toStdString());
 }
 

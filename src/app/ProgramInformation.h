@@ -11,7 +11,11 @@ namespace brisklet {
 std::optional<std::string> programInformation(int argc, const char* const* argv,
                                               const std::filesystem::path& programFolder);
 
-// The help: the plain start and the three modes, and where the albums and settings live.
+// The whole help as `--help` prints it, alone or among other options.
+std::string programHelp(const std::filesystem::path& programFolder);
+
+// The help: the plain start, the three modes, the picture listing and its options, and where
+// the albums and settings live.
 std::string helpText(const std::filesystem::path& dataFolder, const std::string& settingsFile);
 
 } // namespace brisklet

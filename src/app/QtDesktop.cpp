@@ -2,6 +2,7 @@
 
 #include "common/Application.h"
 #include "common/Result.h"
+#include "pictures/PicturesModule.h"
 #include "platform/Display.h"
 #include "platform/dbus/DesktopNotification.h"
 #include "ui/WidgetsModule.h"
@@ -98,6 +99,21 @@ int QtDesktop::showAddImageDialog(AppState& state) {
         return sayNoDisplay("the \"Add Image to Album\" dialog");
     WidgetsModule* module = widgets();
     return module != nullptr ? module->showAddImageDialog(state) : 1;
+}
+
+} // namespace brisklet
+
+namespace brisklet {
+
+int QtDesktop::runPictures(const PicturesRequest& request) {
+    const auto file = m_programFolder / kPicturesModuleFile;
+    auto entry = moduleEntry<PicturesModuleEntry>(file, kPicturesModuleEntry);
+    if (!entry) {
+        std::cerr << "Brisklet: cannot read pages: " << entry.error().description
+                  << "\nReinstall Brisklet to restore " << file.string() << "." << std::endl;
+        return 1;
+    }
+    return (*entry)(request);
 }
 
 } // namespace brisklet

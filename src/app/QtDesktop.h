@@ -9,6 +9,7 @@
 namespace brisklet {
 
 class WidgetsModule;
+struct PicturesRequest;
 
 // The desktop of a real run: message boxes when there is a display, standard error when
 // there is none; settings through QSettings; the windows. Qt Widgets come from a module in the
@@ -24,6 +25,8 @@ public:
     int showMainWindow(AppState& state) override;
     int showAddImageDialog(AppState& state) override;
     void notify(const std::string& summary, const std::string& body) override;
+    // `--pictures`, from its module.
+    int runPictures(const PicturesRequest& request);
 
 private:
     // The widgets module, or nothing (with a line on standard error) when it cannot load.

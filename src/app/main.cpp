@@ -11,9 +11,17 @@ int main(int argc, char** argv) {
         std::cout << *information;
         return 0;
     }
-    brisklet::QtDesktop desktop(programFolder);
     const auto arguments = brisklet::readProgramArguments(argc, argv);
-    if (!arguments)
-        return brisklet::reportStartupError(desktop, arguments.error());
+    if (!arguments) {
+        std::cerr << "Brisklet: " << arguments.error().description << std::endl;
+        return 2;
+    }
+    if (arguments->help) {
+        std::cout << brisklet::programHelp(programFolder);
+        return 0;
+    }
+    brisklet::QtDesktop desktop(programFolder);
+    if (arguments->pictures)
+        return desktop.runPictures(*arguments->pictures);
     return brisklet::launch(*arguments, programFolder, desktop);
 }

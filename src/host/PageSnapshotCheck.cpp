@@ -1,6 +1,7 @@
 #include "PageSnapshotCheck.h"
 
 #include "AddressRules.h"
+#include "pages/HarvestedPicture.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,10 @@ constexpr std::array<std::string_view, 5> kSnapshotMembers = {"url", "images", "
                                                               "embedSources", "iframeSources"};
 constexpr std::array<std::string_view, 5> kPictureMembers = {"src", "width", "height", "failed",
                                                              "fileSize"};
+constexpr std::array<std::string_view, 7> kCandidateMembers = {
+    "src", "kind", "width", "height", "naturalWidth", "naturalHeight", "fileSize"};
+// Snapshots of scripts that harvest no candidates have none.
+constexpr std::string_view kCandidates = "candidates";
 
 // Reads one snapshot; the first refusal is kept.
 class SnapshotReader {
@@ -22,18 +27,24 @@ public:
     explicit SnapshotReader(JsonReader& json) : m_json(json) {}
 
     Status read() {
-        const bool read = object("it", kSnapshotMembers, [this](const std::string& name) {
-            if (name == "url")
-                return pageAddress();
-            if (name == "images")
-                return list(name, kMostSnapshotPictures,
-                            [this](std::size_t index) { return picture(index); });
-            if (name == "allLength")
-                return wholeNumber("its \"allLength\"");
-            return list(name, kMostSnapshotPlayers, [this, &name](std::size_t) {
-                return address("an address in \"" + name + "\"", kMaxInPageAddressSize);
-            });
-        });
+        const bool read = object(
+            "it", kSnapshotMembers,
+            [this](const std::string& name) {
+                if (name == "url")
+                    return pageAddress();
+                if (name == "images")
+                    return list(name, kMostSnapshotPictures,
+                                [this](std::size_t index) { return picture(index); });
+                if (name == "allLength")
+                    return wholeNumber("its \"allLength\"");
+                if (name == kCandidates)
+                    return list(name, kMostSnapshotCandidates,
+                                [this](std::size_t index) { return candidate(index); });
+                return list(name, kMostSnapshotPlayers, [this, &name](std::size_t) {
+                    return address("an address in \"" + name + "\"", kMaxInPageAddressSize);
+                });
+            },
+            kCandidates);
         if (read)
             return success();
         return Error{0, "the page's snapshot is refused: " +
@@ -42,14 +53,18 @@ public:
 
 private:
     // An object of exactly `members`, each read by `member`; `subject` names it in refusals.
+    // An object of exactly `members` and, if it has it, `optional`; each read by `member`.
     template <std::size_t Count, typename Member>
     bool object(const std::string& subject, const std::array<std::string_view, Count>& members,
-                Member member) {
+                Member member, std::string_view optional = {}) {
         std::set<std::string> found;
         const bool read = m_json.object([&](const std::string& name) {
-            if (std::ranges::find(members, name) == members.end())
+            const bool expected = std::ranges::find(members, name) != members.end() ||
+                                  (!optional.empty() && name == optional);
+            if (!expected)
                 return refuse(subject + " has the unexpected member " + jsonString(name));
-            found.insert(name);
+            if (!found.insert(name).second)
+                return refuse(subject + " has the member " + jsonString(name) + " twice");
             return member(name);
         });
         if (!read)
@@ -84,6 +99,28 @@ private:
                 return m_json.null();
             return wholeNumber(what);
         });
+    }
+
+    bool candidate(std::size_t index) {
+        const std::string subject = "candidate " + std::to_string(index + 1);
+        return object(subject, kCandidateMembers, [&](const std::string& name) {
+            const std::string what = subject + "'s \"" + name + "\"";
+            if (name == "src")
+                return address(what, kMaxInPageAddressSize);
+            if (name == "kind")
+                return kind(what);
+            if ((name == "naturalWidth" || name == "naturalHeight" || name == "fileSize") &&
+                m_json.nextIsNull())
+                return m_json.null();
+            return wholeNumber(what);
+        });
+    }
+
+    bool kind(const std::string& what) {
+        std::string name;
+        if (!m_json.string(name))
+            return refuse(what + " is not text");
+        return pictureKindNamed(name).has_value() || refuse(what + " names no kind of picture");
     }
 
     bool pageAddress() {

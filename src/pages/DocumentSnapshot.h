@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HarvestedPicture.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ struct DocumentSnapshot {
     std::int64_t allLength = 0;      // number of elements in the document
     std::vector<std::string> embedSources;
     std::vector<std::string> iframeSources;
+    // Every picture address the page holds, each once, in page order; empty when the reader
+    // of the document gives none.
+    std::vector<HarvestedPicture> candidates;
 
     bool operator==(const DocumentSnapshot&) const = default;
 };

@@ -9,6 +9,7 @@ const QString kRemoteDebuggingKey = QStringLiteral("Brisklet/RemoteDebuggingEndp
 const QString kMainWindowGeometryKey = QStringLiteral("MainWindow/Geometry");
 const QString kMainWindowMaximizedKey = QStringLiteral("MainWindow/Maximized");
 const QString kSlideShowIntervalKey = QStringLiteral("SlideShow/Interval");
+const QString kPickedPicturesFolderKey = QStringLiteral("PickPictures/Folder");
 
 } // namespace
 
@@ -62,6 +63,14 @@ int UserSettings::slideShowInterval() const {
 
 void UserSettings::setSlideShowInterval(int seconds) {
     m_settings.setValue(kSlideShowIntervalKey, seconds);
+}
+
+QString UserSettings::pickedPicturesFolder() const {
+    return m_settings.value(kPickedPicturesFolderKey).toString();
+}
+
+void UserSettings::setPickedPicturesFolder(const QString& folder) {
+    m_settings.setValue(kPickedPicturesFolderKey, folder);
 }
 
 QString builtInSiteUrl(quint16 port) {

@@ -41,6 +41,10 @@ public:
     int slideShowInterval() const;
     void setSlideShowInterval(int seconds);
 
+    // The folder the picker saved pictures into last; empty until then.
+    QString pickedPicturesFolder() const;
+    void setPickedPicturesFolder(const QString& folder);
+
 private:
     QSettings m_settings;
 };

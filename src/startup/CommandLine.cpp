@@ -3,6 +3,8 @@
 #include "common/Application.h"
 #include "common/Text.h"
 
+#include <algorithm>
+
 namespace brisklet {
 namespace {
 
@@ -27,24 +29,15 @@ std::string withoutScheme(std::string address) {
 } // namespace
 
 Result<ProgramArguments> readProgramArguments(int argc, const char* const* argv) {
+    auto options = parseCommandOptions({argv + std::min(argc, 1), argv + argc});
+    if (!options)
+        return options.error();
     ProgramArguments arguments;
-    bool first = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (!argument.starts_with("--")) {
-            arguments.command += first ? "" : " ";
-            arguments.command += argument;
-            first = false;
-        } else if (argument != kPageSnapshotOption) {
-            return Error{kInvalidArgument,
-                         "Brisklet has no option \"" + std::string(argument) + "\"."};
-        } else if (i + 1 == argc || arguments.pageSnapshotFile) {
-            return Error{kInvalidArgument, "The option " + std::string(kPageSnapshotOption) +
-                                               " names one file, once."};
-        } else {
-            arguments.pageSnapshotFile = argv[++i];
-        }
-    }
+    for (std::size_t i = 0; i < options->rest.size(); ++i)
+        arguments.command += (i == 0 ? "" : " ") + options->rest[i];
+    arguments.pageSnapshotFile = std::move(options->pageSnapshotFile);
+    arguments.help = options->help;
+    arguments.pictures = std::move(options->pictures);
     return arguments;
 }
 

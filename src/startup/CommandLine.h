@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandOptions.h"
 #include "common/Result.h"
 
 #include <filesystem>
@@ -32,10 +33,12 @@ struct ProgramArguments {
     std::string command;
     // `--snapshot FILE`: the private file in which the browser's host left the page to show.
     std::optional<std::filesystem::path> pageSnapshotFile;
+    bool help = false;
+    std::optional<PicturesRequest> pictures;
 };
 
-// Reads the arguments after the program's name. An option Brisklet does not know, or one
-// without its value, is an error.
+// Reads the arguments after the program's name. The options are refused as
+// parseCommandOptions() refuses them.
 Result<ProgramArguments> readProgramArguments(int argc, const char* const* argv);
 
 // An address, one blank and a two-letter mode at the very end (case-sensitive, no trailing

@@ -54,7 +54,8 @@ TEST_F(ProgramInformationTest, HelpTellsTheModesAndWhereTheAlbumsAndSettingsLive
           "  brisklet               Opens the main window", "  brisklet \"ADDRESS AI\"  Adds",
           "  brisklet \"ADDRESS FA\"  Opens \"Add Image to Album\"",
           "  brisklet \"ADDRESS IV\"  Opens the main window on the album of the page",
-          "  brisklet --snapshot FILE \"ADDRESS IV\"\n"})
+          "  brisklet --snapshot FILE \"ADDRESS IV\"\n",
+          "  brisklet --pictures ADDRESS [OPTIONS]", "  --min-width N      only pictures"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
     EXPECT_NE(help.find("Album database: " + folder.database().string() + "\n"), std::string::npos)
         << help;

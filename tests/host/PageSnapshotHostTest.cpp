@@ -27,6 +27,15 @@ const std::string kSnapshot =
     R"({"src":"http://h/1.gif","width":110,"height":115,"failed":true,"fileSize":null}],)"
     R"("allLength":12,"embedSources":["http://h/e.swf"],"iframeSources":["http://h/f.html"]})";
 
+// kSnapshot as the script gives it with the page's candidates: one found, one still unknown.
+const std::string kCandidates =
+    R"("candidates":[{"src":"http://h/0.gif","kind":"page","width":90,"height":100,)"
+    R"("naturalWidth":300,"naturalHeight":200,"fileSize":34},)"
+    R"({"src":"http://h/big.jpg","kind":"link","width":0,"height":0,"naturalWidth":null,)"
+    R"("naturalHeight":null,"fileSize":null}])";
+const std::string kSnapshotWithCandidates =
+    kSnapshot.substr(0, kSnapshot.size() - 1) + "," + kCandidates + "}";
+
 std::string pageViewMessage(const std::string& snapshot, const std::string& page = kPage,
                             const std::string& mode = "IV") {
     return R"({"address":")" + page + R"(","mode":")" + mode + R"(","snapshot":)" + snapshot + "}";
@@ -47,10 +56,11 @@ std::string snapshotOf(std::size_t count, std::size_t addressSize = 0) {
            R"(],"allLength":5,"embedSources":[],"iframeSources":[]})";
 }
 
-// kSnapshot with its first `from` replaced by `to`.
-std::function<std::string()> changed(const std::string& from, const std::string& to) {
-    return [from, to] {
-        std::string snapshot = kSnapshot;
+// kSnapshot (or `original`) with its first `from` replaced by `to`.
+std::function<std::string()> changed(const std::string& from, const std::string& to,
+                                     const std::string& original = kSnapshot) {
+    return [from, to, original] {
+        std::string snapshot = original;
         const auto at = snapshot.find(from);
         if (at == std::string::npos)
             throw std::logic_error("not in the snapshot: " + from);
@@ -186,6 +196,18 @@ const Refusal kRefusals[] = {
     {"PlayersNotAList", changed(R"(["http://h/f.html"])", R"("http://h/f.html")"),
      R"(its \"iframeSources\" is not a list)"},
     // Built when the case runs: they are large.
+    {"CandidateOfNoKind",
+     changed(R"("kind":"link")", R"("kind":"script")", kSnapshotWithCandidates),
+     R"(candidate 2's \"kind\" names no kind of picture)"},
+    {"CandidateWithAnotherMember",
+     changed(R"("kind":"page")", R"("kind":"page","alt":"x")", kSnapshotWithCandidates),
+     R"(candidate 1 has the unexpected member \"alt\")"},
+    {"CandidateNaturalWidthAsText",
+     changed(R"("naturalWidth":300)", R"("naturalWidth":"300")", kSnapshotWithCandidates),
+     R"(candidate 1's \"naturalWidth\" is not a whole number)"},
+    {"CandidatesNotAList",
+     changed(R"("candidates":[)", R"("candidates":{},"x":[)", kSnapshotWithCandidates),
+     R"(its \"candidates\" is not a list)"},
     {"MorePicturesThanTheBound", [] { return pageViewMessage(snapshotOf(100'001)); },
      "it holds more than 100000 images"},
     {"PictureAddressLongerThanBrowsersKeep",
@@ -220,6 +242,7 @@ struct HandOver {
 
 const HandOver kHandOvers[] = {
     {"AsTheScriptGivesIt", [] { return kSnapshot; }},
+    {"WithTheCandidates", [] { return kSnapshotWithCandidates; }},
     {"TwentyThousandPictures", [] { return snapshotOf(20'000); }},
     {"AsManyPicturesAsTheBound", [] { return snapshotOf(100'000); }},
     {"PictureAddressAsLongAsBrowsersKeep", [] { return snapshotOf(2, 2 * 1024 * 1024); }},

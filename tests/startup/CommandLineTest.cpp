@@ -147,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"http://h/p.html", "--snapshot", "s.json", "IV"}, "http://h/p.html IV", "s.json"},
         // Only arguments that begin with "--" are options.
         Arguments{{"-x", "http://h/--a.jpg", "AI"}, "-x http://h/--a.jpg AI", std::nullopt},
-        Arguments{{"--snapshot", "--snapshot-file", "http://h/p.html IV"},
+        Arguments{{"--snapshot", "-snapshot-file", "http://h/p.html IV"},
                   "http://h/p.html IV",
-                  "--snapshot-file"}),
+                  "-snapshot-file"}),
     [](const auto& info) { return argumentsCaseName(info.index, info.param.argv); });
 
 struct RefusedArguments {
@@ -168,14 +168,18 @@ TEST_P(RefusedProgramArgumentsTest, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, RefusedProgramArgumentsTest,
     ::testing::Values(
-        RefusedArguments{{"--help"}, "Brisklet has no option \"--help\"."},
-        RefusedArguments{{"--", "http://h/a.jpg AI"}, "Brisklet has no option \"--\"."},
+        RefusedArguments{{"--", "http://h/a.jpg AI"},
+                         "Unknown option \"--\". Try \"brisklet --help\"."},
         RefusedArguments{{"--snapshot=s.json", "http://h/p.html IV"},
-                         "Brisklet has no option \"--snapshot=s.json\"."},
+                         "Unknown option \"--snapshot=s.json\". Try \"brisklet --help\"."},
         RefusedArguments{{"http://h/p.html IV", "--snapshot"},
-                         "The option --snapshot names one file, once."},
+                         "--snapshot needs a value. Try \"brisklet --help\"."},
+        RefusedArguments{{"--snapshot", "--snapshot-file", "http://h/p.html IV"},
+                         "--snapshot needs a value. Try \"brisklet --help\"."},
         RefusedArguments{{"--snapshot", "a.json", "--snapshot", "b.json", "http://h/p.html IV"},
-                         "The option --snapshot names one file, once."}),
+                         "--snapshot is given twice. Try \"brisklet --help\"."},
+        RefusedArguments{{"--snapshot", "a.json", "--pictures", "http://h/p.html"},
+                         "--snapshot does not go with --pictures. Try \"brisklet --help\"."}),
     [](const auto& info) { return argumentsCaseName(info.index, info.param.argv); });
 
 } // namespace

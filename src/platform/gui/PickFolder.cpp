@@ -13,14 +13,14 @@ std::optional<QString>& nextPickedFolder() {
 
 } // namespace
 
-QString pickFolder(QWidget* owner, const QString& title) {
+QString pickFolder(QWidget* owner, const QString& title, const QString& startFolder) {
     if (auto& next = nextPickedFolder(); next) {
         const QString folder = *next;
         next.reset();
         return folder;
     }
     const QString folder =
-        QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(owner, title, startFolder, QFileDialog::ShowDirsOnly);
     return QFileInfo(folder).isAbsolute() ? folder : QString();
 }
 

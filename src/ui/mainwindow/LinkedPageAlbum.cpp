@@ -70,8 +70,10 @@ void LinkedPageAlbum::showAlbum(Result<DocumentSnapshot> document) {
     }
     AppState& state = m_window.state();
     if (auto album = album::loadedPageAlbum(document, state.programFolder, state.albumLog,
-                                            m_window.messages()))
+                                            m_window.messages())) {
         m_window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
+        m_window.setPicturePage(MainWindow::PicturePage::LoadedByAddress);
+    }
     deleteLater();
 }
 

@@ -244,9 +244,19 @@ void MainWindow::createOptions() {
 // and the album of an address, in a row above the preview pane.
 void MainWindow::createPageAlbumControls() {
     caption(this, "pageListCaption", "Web Page", twipsRect(90, 360, 1110, 240));
-    m_pageList = named(new QComboBox(this), "pageList", twipsRect(1200, 300, 4650, 360));
+    m_pageList = named(new QComboBox(this), "pageList", twipsRect(1200, 300, 3150, 360));
     m_pageList->setToolTip(
         QStringLiteral("Pick a page open in your browser to see an album of its pictures"));
+    // Beside the list; on a narrow window only its icon shows.
+    auto* pick =
+        named(new CompactToolButton(this), "pickPicturesButton", twipsRect(4410, 300, 1440, 360));
+    pick->setText(tr("&Pick Pictures..."));
+    pick->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    pick->setToolTip(tr("Every picture of the page at its full size: filter, choose, save"));
+    QFont plain = captionFont(); // as the manager's button, which shares the window's top rows
+    plain.setBold(false);
+    pick->setFont(plain);
+    m_pickPicturesButton = pick;
     const auto button = [this](const char* name, const char* text, const char* toolTip,
                                const QRect& geometry) {
         auto* pushButton = named(new QPushButton(QString::fromUtf8(text), this), name, geometry);
@@ -281,7 +291,8 @@ void MainWindow::layOutControls() {
     m_layout->addAnchored(m_manageAlbumsButton, {0.5, 0, 0.5, 0});
     m_layout->addAnchored(m_aboutButton, right);
     m_layout->addAnchored(findChild<QWidget*>(QStringLiteral("pageListCaption")), {});
-    m_layout->addAnchored(m_pageList, {0, 0, 1, 0});
+    m_layout->addAnchored(m_pageList, {0, 0, 0.7, 0});
+    m_layout->addAnchored(m_pickPicturesButton, {0.7, 0, 0.3, 0});
     for (QWidget* button : {m_refreshButton, m_videoGalleryButton, m_addressAlbumButton})
         m_layout->addAnchored(button, right);
     m_layout->addAnchored(m_previewPane, {0, 0, 1, 1});
@@ -291,10 +302,11 @@ void MainWindow::layOutControls() {
 
 // From the top of the window to the bottom, left to right.
 void MainWindow::orderTabs() {
-    m_tabOrder = {m_fullScreenButton,   m_startPageOption,    m_slideShowOption, m_albumOption,
-                  m_manageAlbumsButton, m_aboutButton,        m_pageList,        m_refreshButton,
-                  m_videoGalleryButton, m_addressAlbumButton, m_previewPane,     m_tutorialButton,
-                  m_downloadButton,     m_slideShowButton,    m_closeButton};
+    m_tabOrder = {
+        m_fullScreenButton,   m_startPageOption,    m_slideShowOption,    m_albumOption,
+        m_manageAlbumsButton, m_aboutButton,        m_pageList,           m_pickPicturesButton,
+        m_refreshButton,      m_videoGalleryButton, m_addressAlbumButton, m_previewPane,
+        m_tutorialButton,     m_downloadButton,     m_slideShowButton,    m_closeButton};
     for (QWidget* control : m_tabOrder)
         control->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
@@ -367,6 +379,7 @@ void MainWindow::connectHandlers() {
     connect(m_refreshButton, &QAbstractButton::clicked, this, &MainWindow::refreshPageList);
     connect(m_videoGalleryButton, &QAbstractButton::clicked, this, &MainWindow::showVideoGallery);
     connect(m_addressAlbumButton, &QAbstractButton::clicked, this, &MainWindow::showAddressAlbum);
+    connect(m_pickPicturesButton, &QAbstractButton::clicked, this, &MainWindow::pickPictures);
     connect(m_previewPane, &webengine::BrowserPane::loadingChanged, this, &MainWindow::showLoading);
     connect(m_previewPane, &webengine::BrowserPane::openInNewWindowRequested, this,
             &MainWindow::openInBrowser);
@@ -398,6 +411,7 @@ void MainWindow::loadPageAlbums() {
 void MainWindow::showPickedPageAlbum() {
     guarded([this] {
         dropAwaitedPage();
+        m_picturePage = PicturePage::PickedInList;
         return runFeature(m_features.showPageAlbum, "Page albums");
     });
 }
@@ -427,6 +441,10 @@ void MainWindow::showAddressAlbum() {
         m_state.previewMode = kLinkImagePreview;
         return runFeature(m_features.showLinkedPageAlbum, "Page albums");
     });
+}
+
+void MainWindow::pickPictures() {
+    guarded([this] { return runFeature(m_features.pickPictures, "Picture pickers"); });
 }
 
 QUrl MainWindow::siteRootPage(const QString& path) const {

@@ -63,6 +63,12 @@ public:
     // Hidden: loads a page whose pictures the preview pane is to show.
     webengine::BrowserPane& pageLoaderPane() { return *m_pageLoaderPane; }
     QComboBox& pageList() { return *m_pageList; }
+    AlbumChooser& albums() { return m_albums; }
+
+    // Which page "Pick Pictures..." takes its pictures from: the one whose album was shown last.
+    enum class PicturePage { PickedInList, LoadedByAddress };
+    PicturePage picturePage() const { return m_picturePage; }
+    void setPicturePage(PicturePage page) { m_picturePage = page; }
 
     QUrl startPageUrl() const;
     QUrl tutorialUrl() const;
@@ -133,6 +139,7 @@ private:
     void refreshPageList();
     void showVideoGallery();
     void showAddressAlbum();
+    void pickPictures();
     void loadPageAlbums();
     void dropAwaitedPage();
     void writeGallery(const std::string& page, const QUrl& gallery);
@@ -169,6 +176,7 @@ private:
     QAbstractButton* m_refreshButton = nullptr;
     QAbstractButton* m_videoGalleryButton = nullptr;
     QAbstractButton* m_addressAlbumButton = nullptr;
+    QAbstractButton* m_pickPicturesButton = nullptr;
     QAction* m_fullScreenAction = nullptr;
     QToolButton* m_fullScreenButton = nullptr;
     AnchoredLayout* m_layout = nullptr;
@@ -181,6 +189,7 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     AddressAsker m_askAddress;
     bool m_showingLoading = false;
+    PicturePage m_picturePage = PicturePage::PickedInList;
     // From closing on: commands still on the stack stop waiting.
     std::optional<AbandonedWaits> m_abandonedWaits;
 };

@@ -3,6 +3,7 @@
 #include "AlbumManagerFeature.h"
 #include "DownloadImagesFeature.h"
 #include "PageAlbumFeatures.h"
+#include "PickPicturesFeature.h"
 #include "SlideShowFeature.h"
 
 namespace brisklet::ui {
@@ -16,6 +17,7 @@ MainWindowFeatures builtInFeatures() {
     features.showPageSnapshotAlbum = showPageSnapshotAlbum;
     features.showVideoGallery = showVideoGallery;
     features.showLinkedPageAlbum = showLinkedPageAlbum;
+    features.pickPictures = pickPictures;
     features.manageAlbums = manageAlbums;
     features.playSlideShow = writeSlideShowOf;
     return features;

@@ -30,6 +30,9 @@ struct MainWindowFeatures {
     // Shows the album of pageUrl loaded in the page loader pane (preview mode
     // "LinkImagePreview").
     std::function<Status(MainWindow&)> showLinkedPageAlbum;
+    // Opens the picture picker on the pages' pictures: those of the page loaded for "Album of
+    // Address..." when its album was shown last, else those of the page picked in the list.
+    std::function<Status(MainWindow&)> pickPictures;
     // Opens the album manager.
     std::function<Status(MainWindow&)> manageAlbums;
     // Writes the slide show of these addresses into the preview pane.

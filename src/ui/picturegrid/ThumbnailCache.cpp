@@ -92,7 +92,8 @@ void ThumbnailCache::startNext() {
         ++m_running;
         const QUrl url(address);
         const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+            scheme == QLatin1String("data"))
             fetch(address);
         else if (scheme == QLatin1String("file") && url.isLocalFile())
             readFile(address);

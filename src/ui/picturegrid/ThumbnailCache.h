@@ -25,9 +25,9 @@ struct Thumbnail {
 
 // Thumbnails by address, for the cells a grid paints. Only what is asked for is fetched, the
 // latest asked first, a few at a time; pictures are decoded scaled into the box off the
-// window's thread and only the scaled image is kept, within a bound on memory. http and https
-// addresses are fetched, file addresses read when they name a regular file; anything else has
-// no thumbnail.
+// window's thread and only the scaled image is kept, within a bound on memory. http, https
+// and data addresses are fetched, file addresses read when they name a regular file; anything else
+// has no thumbnail.
 class ThumbnailCache final : public QObject {
     Q_OBJECT
 public:

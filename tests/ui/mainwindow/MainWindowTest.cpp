@@ -175,7 +175,8 @@ private slots:
         row("slideShowButton", "Create Slide Show", {7080, 9720, 1575, 585}, true);
         row("closeButton", "Close", {8760, 9720, 1575, 585}, true);
         row("pageLoaderPane", "", {3000, -3000, 4455, 2295}, false);
-        row("pageList", "", {1200, 300, 4650, 360}, true);
+        row("pageList", "", {1200, 300, 3150, 360}, true);
+        row("pickPicturesButton", "&Pick Pictures...", {4410, 300, 1440, 360}, true);
         row("pageListCaption", "Web Page", {90, 360, 1110, 240}, true);
         row("refreshButton", "Refresh", {5940, 300, 900, 360}, true);
         row("videoGalleryButton", "Video Gallery", {6915, 300, 1395, 360}, true);
@@ -871,10 +872,11 @@ private slots:
         QVERIFY(pane().waitUntilLoaded());
         auto* ring = m_window->findChild<ui::FocusRing*>();
         QVERIFY(ring != nullptr);
-        const QStringList order = {"fullScreenButton", "startPageOption",    "slideShowOption",
-                                   "albumOption",      "aboutButton",        "pageList",
-                                   "refreshButton",    "videoGalleryButton", "addressAlbumButton",
-                                   "previewPane",      "tutorialButton",     "closeButton"};
+        const QStringList order = {"fullScreenButton",   "startPageOption", "slideShowOption",
+                                   "albumOption",        "aboutButton",     "pageList",
+                                   "pickPicturesButton", "refreshButton",   "videoGalleryButton",
+                                   "addressAlbumButton", "previewPane",     "tutorialButton",
+                                   "closeButton"};
         control<QWidget>("closeButton")->setFocus(Qt::OtherFocusReason);
         int lastTop = -1;
         for (const QString& name : order) {

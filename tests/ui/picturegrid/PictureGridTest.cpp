@@ -225,8 +225,21 @@ private slots:
                                    << "The picture is too large for a preview" << true;
         QTest::newRow("a script address") << "javascript:alert(1)"
                                           << "No preview for this kind of address" << false;
-        QTest::newRow("a data address") << "data:image/png;base64,AAAA"
-                                        << "No preview for this kind of address" << false;
+        QTest::newRow("a broken data address") << "data:image/png;base64,AAAA"
+                                               << "Unsupported image format" << false;
+    }
+
+    // A picture a page holds in its address is read from there, never from the network.
+    void aDataAddressGivesItsPicture() {
+        PictureSite site;
+        ThumbnailCache cache(QSize(144, 108));
+        const QString address = QStringLiteral("data:image/png;base64,") +
+                                QString::fromLatin1(png({300, 100}).toBase64());
+        const Thumbnail* thumbnail = awaited(cache, address);
+        QVERIFY(thumbnail != nullptr);
+        QCOMPARE(thumbnail->naturalSize, QSize(300, 100));
+        QCOMPARE(thumbnail->image.size(), QSize(144, 48));
+        QVERIFY(site.requests().isEmpty());
     }
 
     void failuresSayWhy() {

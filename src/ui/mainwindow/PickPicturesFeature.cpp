@@ -1,0 +1,75 @@
+#include "PickPicturesFeature.h"
+
+#include "AlbumChooser.h"
+#include "MainWindow.h"
+#include "common/Messages.h"
+#include "pages/BrowserPageLookup.h"
+#include "platform/RemoteBrowserPages.h"
+#include "platform/UserSettings.h"
+#include "platform/webengine/BrowserPane.h"
+#include "startup/AppState.h"
+#include "ui/picturepicker/PicturePickerWindow.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+namespace brisklet::ui {
+namespace {
+
+PicturePickerWindow& pickerOf(MainWindow& window) {
+    auto* picker = window.findChild<PicturePickerWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (picker != nullptr)
+        return *picker;
+    PickerHooks hooks;
+    hooks.chooseAlbum = [&window](QWidget* parent) {
+        return window.albums().chooseAlbum(window.state(), window.messages(), parent);
+    };
+    return *new PicturePickerWindow(*window.state().database, window.messages(), std::move(hooks),
+                                    &window);
+}
+
+void showPictures(MainWindow& window, Result<DocumentSnapshot> document) {
+    if (!document) {
+        window.messages().show(applicationWarning(document.error().description));
+        return;
+    }
+    PicturePickerWindow& picker = pickerOf(window);
+    picker.showHarvest(QString::fromStdString(document->url), std::move(document->candidates));
+    picker.show();
+    picker.raise();
+    picker.activateWindow();
+}
+
+Result<DocumentSnapshot> readPickedPage(MainWindow& window) {
+    RemoteBrowserPages browser(QUrl(UserSettings().remoteDebuggingEndpoint()));
+    auto targets = browser.targets();
+    if (!targets)
+        return targets.error();
+    const auto page = findPageNamed(*targets, window.pageList().currentText().toStdString());
+    if (!page)
+        return Error{0, "Pick a page open in your browser in the list first; the page \"" +
+                            window.pageList().currentText().toStdString() +
+                            "\" is not open any more."};
+    return browser.readDocument(*page, PictureSizes::AsThePageGives);
+}
+
+} // namespace
+
+Status pickPictures(MainWindow& window) {
+    if (!window.state().database)
+        return Error{0, "The album database is not open."};
+    if (window.picturePage() == MainWindow::PicturePage::PickedInList) {
+        showPictures(window, readPickedPage(window));
+        return success();
+    }
+    // The page stays loaded out of sight after its album was shown. A window closed meanwhile
+    // shows nothing more.
+    window.pageLoaderPane().readSnapshot(
+        [window = QPointer<MainWindow>(&window)](Result<DocumentSnapshot> document) {
+            if (window && window->isVisible())
+                showPictures(*window, std::move(document));
+        });
+    return success();
+}
+
+} // namespace brisklet::ui

@@ -1,0 +1,156 @@
+#include "PictureViewer.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QNetworkReply>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace brisklet::ui {
+
+PictureViewer::PictureViewer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("pictureViewer"));
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("viewedPicture"));
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setMinimumSize(160, 120);
+    // The picture fits the room; it never asks for more.
+    m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_picture->setWordWrap(true);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("viewedCaption"));
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_picture, 1);
+    column->addWidget(m_caption);
+    QSize size(900, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
+}
+
+void PictureViewer::showPictures(QStringList addresses, int current) {
+    m_addresses = std::move(addresses);
+    m_current = std::clamp(current, 0, std::max(0, int(m_addresses.size()) - 1));
+    load();
+}
+
+QString PictureViewer::currentAddress() const {
+    return m_addresses.value(m_current);
+}
+
+void PictureViewer::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        return step(-1);
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        return step(1);
+    case Qt::Key_Home:
+        return step(-m_current);
+    case Qt::Key_End:
+        return step(int(m_addresses.size()) - 1 - m_current);
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void PictureViewer::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!m_bytes.isEmpty())
+        showImage();
+}
+
+void PictureViewer::step(int by) {
+    const int next = std::clamp(m_current + by, 0, std::max(0, int(m_addresses.size()) - 1));
+    if (next == m_current)
+        return;
+    m_current = next;
+    load();
+}
+
+void PictureViewer::load() {
+    if (m_reply)
+        m_reply->abort();
+    m_bytes.clear();
+    const QString address = currentAddress();
+    setWindowTitle(tr("Picture %1 of %2").arg(m_current + 1).arg(m_addresses.size()));
+    m_caption->setText(address);
+    m_picture->setPixmap({});
+    m_picture->setText(tr("Loading..."));
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+        scheme != QLatin1String("data"))
+        return showProblem(tr("This kind of address cannot be shown."));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = m_network.get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > kLargestPicture) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { loaded(reply); });
+}
+
+void PictureViewer::loaded(QNetworkReply* reply) {
+    reply->deleteLater();
+    if (reply != m_reply)
+        return; // replaced by the next picture
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->property("tooLarge").toBool())
+        return showProblem(tr("The picture is too large to show here."));
+    if (status != 0 && (status < 200 || status >= 300))
+        return showProblem(tr("The server answered %1.").arg(status));
+    if (reply->error() != QNetworkReply::NoError)
+        return showProblem(reply->errorString());
+    m_bytes = reply->readAll();
+    showImage();
+}
+
+void PictureViewer::showImage() {
+    QBuffer buffer(&m_bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize room = m_picture->size() * devicePixelRatioF();
+    const QSize natural = reader.size();
+    if (natural.isValid() && (natural.width() > room.width() || natural.height() > room.height()))
+        reader.setScaledSize(natural.scaled(room, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        m_bytes.clear();
+        return showProblem(
+            tr("This is not a picture that can be shown: %1").arg(reader.errorString()));
+    }
+    if (image.width() > room.width() || image.height() > room.height())
+        image = image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(devicePixelRatioF());
+    m_picture->setPixmap(QPixmap::fromImage(image));
+    if (natural.isValid())
+        m_caption->setText(QStringLiteral("%1 × %2   %3")
+                               .arg(natural.width())
+                               .arg(natural.height())
+                               .arg(currentAddress()));
+    emit pictureShown();
+}
+
+void PictureViewer::showProblem(const QString& problem) {
+    m_picture->setPixmap({});
+    m_picture->setText(problem);
+    emit pictureShown();
+}
+
+} // namespace brisklet::ui

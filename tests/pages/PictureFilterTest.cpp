@@ -1,0 +1,50 @@
+#include "pages/PictureFilter.h"
+
+#include <gtest/gtest.h>
+
+using namespace brisklet;
+
+namespace {
+
+HarvestedPicture picture(const std::string& address, std::optional<PixelSize> natural,
+                         const std::string& type) {
+    return {.address = address, .natural = natural, .type = type};
+}
+
+TEST(PictureFilter, KeepsWhatMeetsEveryBound) {
+    const std::vector<HarvestedPicture> pictures = {
+        picture("http://h/Big.JPG", PixelSize{1600, 1200}, "jpg"),
+        picture("http://h/wide.png", PixelSize{1000, 100}, "png"),
+        picture("http://h/thumb.jpg", PixelSize{160, 120}, "jpg"),
+        picture("http://h/unknown.webp", std::nullopt, "webp"),
+        picture("http://h/icon.ico", PixelSize{800, 800}, "ico"),
+        picture("http://h/noname", PixelSize{900, 900}, ""),
+    };
+    const struct {
+        PictureFilter filter;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{}, {"Big.JPG", "wide.png", "thumb.jpg", "unknown.webp", "icon.ico", "noname"}},
+        {{.minWidth = 800}, {"Big.JPG", "wide.png", "icon.ico", "noname"}},
+        {{.minHeight = 800}, {"Big.JPG", "icon.ico", "noname"}},
+        {{.minWidth = 800, .minHeight = 800}, {"Big.JPG", "icon.ico", "noname"}},
+        {{.minWidth = 1600, .minHeight = 1200}, {"Big.JPG"}},
+        {{.minWidth = 1601}, {}},
+        {{.types = {"jpg"}}, {"Big.JPG", "thumb.jpg"}},
+        {{.types = {"png", "webp"}}, {"wide.png", "unknown.webp"}},
+        {{.types = {"other"}}, {"icon.ico", "noname"}},
+        {{.match = "big"}, {"Big.JPG"}},
+        {{.match = "H/"},
+         {"Big.JPG", "wide.png", "thumb.jpg", "unknown.webp", "icon.ico", "noname"}},
+        {{.minWidth = 100, .types = {"jpg"}, .match = "thumb"}, {"thumb.jpg"}},
+    };
+    for (const auto& each : cases) {
+        std::vector<std::string> kept;
+        for (const auto& p : filteredPictures(pictures, each.filter))
+            kept.push_back(p.address.substr(9));
+        EXPECT_EQ(kept, each.kept)
+            << each.filter.minWidth << "x" << each.filter.minHeight << " " << each.filter.match;
+    }
+}
+
+} // namespace
