@@ -66,7 +66,8 @@ public:
     AlbumChooser& albums() { return m_albums; }
 
     // Which page "Pick Pictures..." takes its pictures from: the one whose album was shown last.
-    enum class PicturePage { PickedInList, LoadedByAddress };
+    // Where the pictures of the page album shown last come from.
+    enum class PicturePage { PickedInList, LoadedByAddress, ReadByExtension };
     PicturePage picturePage() const { return m_picturePage; }
     void setPicturePage(PicturePage page) { m_picturePage = page; }
 

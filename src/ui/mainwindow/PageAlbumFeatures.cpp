@@ -66,8 +66,10 @@ Status showPageSnapshotAlbum(MainWindow& window) {
     // The sizes the page could not give are asked of their servers, as for a page picked.
     if (document)
         fillUnknownFileSizes(document->images, RemoteBrowserLimits().fileSizes);
-    if (auto album = album::documentAlbum(document, state.programFolder, window.messages()))
+    if (auto album = album::documentAlbum(document, state.programFolder, window.messages())) {
         window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
+        window.setPicturePage(MainWindow::PicturePage::ReadByExtension);
+    }
     return success();
 }
 

@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "common/Messages.h"
 #include "pages/BrowserPageLookup.h"
+#include "platform/DocumentSnapshotJson.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
@@ -58,9 +59,17 @@ Result<DocumentSnapshot> readPickedPage(MainWindow& window) {
 Status pickPictures(MainWindow& window) {
     if (!window.state().database)
         return Error{0, "The album database is not open."};
-    if (window.picturePage() == MainWindow::PicturePage::PickedInList) {
+    switch (window.picturePage()) {
+    case MainWindow::PicturePage::PickedInList:
         showPictures(window, readPickedPage(window));
         return success();
+    case MainWindow::PicturePage::ReadByExtension:
+        // No browser needs to answer: the extension's reading of the page holds its pictures.
+        showPictures(
+            window, parseDocumentSnapshot(QByteArray::fromStdString(*window.state().pageSnapshot)));
+        return success();
+    case MainWindow::PicturePage::LoadedByAddress:
+        break;
     }
     // The page stays loaded out of sight after its album was shown. A window closed meanwhile
     // shows nothing more.

@@ -1,5 +1,6 @@
 // The page view from the browser extension: the main window opens on the album of the page
 // the extension read, with no browser answering at the remote-debugging endpoint.
+#include "albumdb/Database.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
@@ -14,6 +15,8 @@
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/mainwindow/MainWindowRun.h"
 #include "ui/mainwindow/PageAlbumFeatures.h"
+#include "ui/picturepicker/HarvestModel.h"
+#include "ui/picturepicker/PicturePickerWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +51,9 @@ struct SnapshotPicture {
     std::optional<int> fileSize;
 };
 
-// A snapshot as the document snapshot script gives it.
-QByteArray snapshotOf(const std::string& url, const std::vector<SnapshotPicture>& pictures) {
+// A snapshot as the document snapshot script gives it, with `candidates` when given.
+QByteArray snapshotOf(const std::string& url, const std::vector<SnapshotPicture>& pictures,
+                      const QJsonArray& candidates = {}) {
     QJsonArray images;
     for (const auto& picture : pictures)
         images.append(QJsonObject{
@@ -58,12 +62,14 @@ QByteArray snapshotOf(const std::string& url, const std::vector<SnapshotPicture>
             {"height", picture.height},
             {"failed", false},
             {"fileSize", picture.fileSize ? QJsonValue(*picture.fileSize) : QJsonValue()}});
-    return QJsonDocument(QJsonObject{{"url", QString::fromStdString(url)},
-                                     {"images", images},
-                                     {"allLength", 40},
-                                     {"embedSources", QJsonArray()},
-                                     {"iframeSources", QJsonArray()}})
-        .toJson(QJsonDocument::Compact);
+    QJsonObject snapshot{{"url", QString::fromStdString(url)},
+                         {"images", images},
+                         {"allLength", 40},
+                         {"embedSources", QJsonArray()},
+                         {"iframeSources", QJsonArray()}};
+    if (!candidates.isEmpty())
+        snapshot.insert("candidates", candidates);
+    return QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
 }
 
 class PageSnapshotWindowTest : public QObject {
@@ -131,6 +137,42 @@ private slots:
                  m_messages.shown.empty() ? "" : m_messages.shown[0].text.c_str());
         QVERIFY(!std::filesystem::exists(file));
         QVERIFY(!std::filesystem::exists(m_state->albumLog));
+    }
+
+    // "Pick Pictures..." lists the pictures the extension found on the page, with no browser
+    // answering at the endpoint.
+    void pickPicturesTakesThePageTheExtensionRead() {
+        QJsonArray candidates;
+        for (const auto& picture : m_pictures)
+            candidates.append(QJsonObject{{"src", QString::fromStdString(picture.src)},
+                                          {"kind", "page"},
+                                          {"width", picture.width},
+                                          {"height", picture.height},
+                                          {"naturalWidth", picture.width},
+                                          {"naturalHeight", picture.height},
+                                          {"fileSize", QJsonValue()}});
+        candidates.append(QJsonObject{{"src", QString::fromStdString(m_site.url("/large.jpg"))},
+                                      {"kind", "link"},
+                                      {"width", 0},
+                                      {"height", 0},
+                                      {"naturalWidth", QJsonValue()},
+                                      {"naturalHeight", QJsonValue()},
+                                      {"fileSize", QJsonValue()}});
+        m_state->pageSnapshot = snapshotOf(pageUrl(), m_pictures, candidates).toStdString();
+        const std::filesystem::path database = m_folder.path().toStdString() + "/DADIRidu.mdb";
+        QVERIFY(albumdb::createAlbumDatabase(database).ok());
+        m_state->database.emplace(std::move(*albumdb::Database::open(database)));
+
+        runWindowAndAct([&](MainWindow& window) {
+            QTRY_VERIFY(test::control<QToolButton>(window, "downloadButton")->isEnabled());
+            test::control<QToolButton>(window, "pickPicturesButton")->click();
+            auto* picker = window.findChild<ui::PicturePickerWindow*>();
+            QVERIFY(picker != nullptr);
+            QTRY_VERIFY(picker->isVisible());
+            QCOMPARE(picker->model().rowCount(), 7);
+        });
+        QVERIFY2(m_messages.shown.empty(),
+                 m_messages.shown.empty() ? "" : m_messages.shown[0].text.c_str());
     }
 
     // Addresses of a page can hold anything; the album shows each as it was, runs nothing and
