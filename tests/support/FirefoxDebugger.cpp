@@ -14,6 +14,8 @@ bool isNotification(const QJsonObject& packet) {
 } // namespace
 
 bool FirefoxDebugger::connectTo(const QString& socketPath) {
+    m_socket.abort();
+    m_received.clear();
     m_socket.connectToServer(socketPath);
     if (!m_socket.waitForConnected(kAnswerWithinMs))
         return false;
