@@ -30,13 +30,14 @@ private:
     std::optional<test::FirefoxBrowser> m_firefox;
     test::LoopbackSite m_site;
 
+    test::DesktopUser user() const { return test::DesktopUser(m_display->name()); }
+
     // A right click on the page's empty part opens the context menu, where Firefox puts the
     // extensions' entries last.
     Result<DocumentSnapshot> snapshotHandedOver(const std::string& page) {
         const auto before = m_standIn->recorded().size();
-        test::DesktopUser(m_display->name())
-            .chooseFromContextMenu(700, 500, {QStringLiteral("Up"), QStringLiteral("Return")},
-                                   [&] { return m_standIn->recorded().size() > before; });
+        user().chooseFromContextMenu(700, 500, {QStringLiteral("Up"), QStringLiteral("Return")},
+                                     [&] { return m_standIn->recorded().size() > before; });
         const auto lines = m_standIn->recorded();
         if (lines.size() != before + 1)
             return Error{0, "the stand-in was not started once"};
@@ -76,8 +77,7 @@ private slots:
     }
 
     void theEntryHandsOverThePageAsTheRemoteReaderSeesIt() {
-        const test::DesktopUser user(m_display->name());
-        QTRY_VERIFY_WITH_TIMEOUT(user.seesWindow(QStringLiteral("Six pictures loaded")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(user().seesWindow(QStringLiteral("Six pictures loaded")), 60000);
         const auto expected = test::remoteSnapshot(*m_remote, m_site.url("/six.html"), 6);
         QVERIFY2(expected.ok(), test::describe(expected).c_str());
 

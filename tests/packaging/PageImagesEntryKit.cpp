@@ -54,6 +54,27 @@ void putPageOfSixPictures(LoopbackSite& site) {
              pageLoadedAs("Six pictures loaded", "<h1>Six</h1>" + pictures));
 }
 
+void putPageWithFrames(LoopbackSite& site, LoopbackSite& otherSite) {
+    site.put("/frame/a.gif", "image/gif", pictureOfSize(700));
+    site.put("/frame/b.gif", "image/gif", pictureOfSize(900));
+    site.put("/frame/c.gif", "image/gif", pictureOfSize(1100));
+    otherSite.put("/elsewhere.gif", "image/gif", pictureOfSize(1300));
+    site.put("/frame.html", "text/html",
+             pageLoadedAs("Frame", "<img src=\"/frame/c.gif\" width=20 height=20>"));
+    otherSite.put("/other.html", "text/html", "<img src=\"/elsewhere.gif\" width=20 height=20>");
+    // The other site by another name, so that it is another origin however ports count.
+    std::string other = otherSite.url("/other.html");
+    other.replace(other.find("127.0.0.1"), 9, "localhost");
+    site.put(
+        "/frames.html", "text/html",
+        pageLoadedAs("Frames loaded", "<img src=\"/frame/a.gif\" width=30 height=30>"
+                                      "<iframe src=\"/frame.html\" width=60 height=60></iframe>"
+                                      "<iframe src=\"" +
+                                          other +
+                                          "\" width=60 height=60></iframe>"
+                                          "<img src=\"/frame/b.gif\" width=30 height=30>"));
+}
+
 std::string describe(const Result<DocumentSnapshot>& snapshot) {
     if (!snapshot)
         return snapshot.error().description;
@@ -101,6 +122,17 @@ Result<DocumentSnapshot> remoteSnapshot(HeadlessChromium& browser, const std::st
         },
         30000);
     return loaded ? snapshot : Error{0, "the remote reader's page did not load: " + url};
+}
+
+Result<DocumentSnapshot> remoteSnapshotWithOwnFrame(HeadlessChromium& browser,
+                                                    const LoopbackSite& site) {
+    auto page = remoteSnapshot(browser, site.url("/frames.html"), 2);
+    const auto frame = remoteSnapshot(browser, site.url("/frame.html"), 1);
+    if (!page || !frame)
+        return Error{0, describe(page) + "\n" + describe(frame)};
+    page->images.insert(page->images.end(), frame->images.begin(), frame->images.end());
+    page->allLength += frame->allLength;
+    return page;
 }
 
 } // namespace brisklet::test

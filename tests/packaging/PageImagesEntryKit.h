@@ -36,6 +36,11 @@ std::string pageLoadedAs(const std::string& title, const std::string& body);
 // loaded" once loaded.
 void putPageOfSixPictures(LoopbackSite& site);
 
+// Puts "/frames.html" on `site`: a picture, a frame of the site's own with a picture, a frame
+// of `otherSite` under another name (another origin) with a picture, and a last picture; titled
+// "Frames loaded" once loaded.
+void putPageWithFrames(LoopbackSite& site, LoopbackSite& otherSite);
+
 // The snapshot, as text for a failure's message.
 std::string describe(const Result<DocumentSnapshot>& snapshot);
 
@@ -48,5 +53,10 @@ Result<DocumentSnapshot> snapshotHandedOver(const std::string& line, const std::
 // pictures with every size known.
 Result<DocumentSnapshot> remoteSnapshot(HeadlessChromium& browser, const std::string& url,
                                         std::size_t pictures);
+
+// The remote reader's snapshots of the page with frames and of its frame of the site's own,
+// joined as the entry joins a page's frames: the page's pictures, then the frame's.
+Result<DocumentSnapshot> remoteSnapshotWithOwnFrame(HeadlessChromium& browser,
+                                                    const LoopbackSite& site);
 
 } // namespace brisklet::test

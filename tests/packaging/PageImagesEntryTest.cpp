@@ -74,13 +74,6 @@ private:
         return test::snapshotHandedOver(lines.back(), page, m_home->runtimeFolder());
     }
 
-    // Goes to the page as a user would: the address typed into the address bar, and Enter.
-    void showInTheBrowser(const std::string& url) {
-        user().press({QStringLiteral("ctrl+l")});
-        user().type(QString::fromStdString(url));
-        user().press({QStringLiteral("Return")});
-    }
-
     // Starts the browser as users start it, on the page of six pictures; nothing once its
     // window shows, else what it said. On a machine shared with other virtual displays it may
     // miss its display at the start, so the caller tries again.
@@ -138,7 +131,7 @@ private slots:
         std::filesystem::create_directories(profile());
         QVERIFY(test::registerHost(m_home->environment(), m_standIn->host()));
         test::putPageOfSixPictures(m_site);
-        putFramePages();
+        test::putPageWithFrames(m_site, m_otherSite);
         m_remote.emplace();
 
         QString failure;
@@ -173,14 +166,10 @@ private slots:
     // The pictures of the page's frames of its own origin follow its own; those of a frame of
     // another site the click gives no access to.
     void framesOfThePagesOwnOriginAreIncluded() {
-        showInTheBrowser(m_site.url("/frames.html"));
+        user().goTo(QString::fromStdString(m_site.url("/frames.html")));
         QTRY_VERIFY_WITH_TIMEOUT(user().seesWindow(QStringLiteral("Frames loaded")), 60000);
-        auto expected = test::remoteSnapshot(*m_remote, m_site.url("/frames.html"), 2);
-        const auto frame = test::remoteSnapshot(*m_remote, m_site.url("/frame.html"), 1);
-        QVERIFY2(expected.ok() && frame.ok(),
-                 (test::describe(expected) + test::describe(frame)).c_str());
-        expected->images.insert(expected->images.end(), frame->images.begin(), frame->images.end());
-        expected->allLength += frame->allLength;
+        const auto expected = test::remoteSnapshotWithOwnFrame(*m_remote, m_site);
+        QVERIFY2(expected.ok(), test::describe(expected).c_str());
 
         const auto handedOver = snapshotHandedOver(m_site.url("/frames.html"));
         QVERIFY2(handedOver.ok(), test::describe(handedOver).c_str());
@@ -188,30 +177,6 @@ private slots:
         QVERIFY2(*handedOver == *expected, ("handed over:\n" + test::describe(handedOver) +
                                             "\nexpected:\n" + test::describe(expected))
                                                .c_str());
-    }
-
-private:
-    // A page with a frame of its own origin and one of another site.
-    void putFramePages() {
-        m_site.put("/frame/a.gif", "image/gif", test::pictureOfSize(700));
-        m_site.put("/frame/b.gif", "image/gif", test::pictureOfSize(900));
-        m_site.put("/frame/c.gif", "image/gif", test::pictureOfSize(1100));
-        m_otherSite.put("/elsewhere.gif", "image/gif", test::pictureOfSize(1300));
-        m_site.put("/frame.html", "text/html",
-                   test::pageLoadedAs("Frame", "<img src=\"/frame/c.gif\" width=20 height=20>"));
-        m_otherSite.put("/other.html", "text/html",
-                        "<img src=\"/elsewhere.gif\" width=20 height=20>");
-        // The other site by another name, so that it is another origin however ports count.
-        std::string other = m_otherSite.url("/other.html");
-        other.replace(other.find("127.0.0.1"), 9, "localhost");
-        m_site.put("/frames.html", "text/html",
-                   test::pageLoadedAs("Frames loaded",
-                                      "<img src=\"/frame/a.gif\" width=30 height=30>"
-                                      "<iframe src=\"/frame.html\" width=60 height=60></iframe>"
-                                      "<iframe src=\"" +
-                                          other +
-                                          "\" width=60 height=60></iframe>"
-                                          "<img src=\"/frame/b.gif\" width=30 height=30>"));
     }
 };
 

@@ -39,6 +39,12 @@ void DesktopUser::type(const QString& text) const {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
 }
 
+void DesktopUser::goTo(const QString& address) const {
+    press({QStringLiteral("ctrl+l")});
+    type(address);
+    press({QStringLiteral("Return")});
+}
+
 bool DesktopUser::chooseFromContextMenu(int x, int y, const QStringList& keys,
                                         const std::function<bool()>& chosen) const {
     for (int attempt = 0; attempt < 5; ++attempt) {

@@ -18,6 +18,10 @@ public:
     void press(const QStringList& keys) const;
     void type(const QString& text) const;
 
+    // Goes to `address` in the browser that has the focus, as a user would: the address bar,
+    // the address typed, and Enter.
+    void goTo(const QString& address) const;
+
     // A right click at (x, y) opens the context menu and `keys` pick an entry, until `chosen`
     // holds within 30 seconds. A menu that does not show within a while is tried again; so is
     // a choice that had no effect. Answers whether `chosen` came to hold.
