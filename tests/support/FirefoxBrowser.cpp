@@ -66,14 +66,11 @@ QString FirefoxBrowser::start(const QString& program, QProcessEnvironment enviro
                                  arguments);
     if (!m_process.waitForStarted())
         return QStringLiteral("Firefox does not start");
-    // The socket's file comes a moment before the browser takes connections on it.
-    const bool connected = QTest::qWaitFor(
-        [&] {
-            return std::filesystem::exists(debuggerSocket()) &&
-                   m_debugger.connectTo(text(debuggerSocket()));
-        },
-        60000);
-    return connected ? QString() : QStringLiteral("Firefox's debugger does not answer");
+    if (!QTest::qWaitFor([&] { return std::filesystem::exists(debuggerSocket()); }, 60000))
+        return QStringLiteral("Firefox opens no debugger socket");
+    if (!m_debugger.connectTo(text(debuggerSocket())))
+        return QStringLiteral("Firefox's debugger does not answer");
+    return {};
 }
 
 std::optional<QJsonObject> FirefoxBrowser::installTemporaryAddOn(const QString& folder) {

@@ -1,6 +1,7 @@
 #include "FirefoxDebugger.h"
 
 #include <QJsonDocument>
+#include <QThread>
 
 namespace brisklet::test {
 namespace {
@@ -14,12 +15,17 @@ bool isNotification(const QJsonObject& packet) {
 } // namespace
 
 bool FirefoxDebugger::connectTo(const QString& socketPath) {
-    m_socket.abort();
-    m_received.clear();
+    // Firefox makes the socket's file before it listens on it: a refusal meanwhile is retried.
+    const QDeadlineTimer deadline(kAnswerWithinMs);
     m_socket.connectToServer(socketPath);
-    if (!m_socket.waitForConnected(kAnswerWithinMs))
-        return false;
-    const auto greeting = nextPacket(QDeadlineTimer(kAnswerWithinMs));
+    while (!m_socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+        m_socket.abort();
+        m_socket.connectToServer(socketPath);
+    }
+    const auto greeting = nextPacket(deadline);
     return greeting && greeting->value(QStringLiteral("from")) == QStringLiteral("root");
 }
 

@@ -17,7 +17,7 @@ namespace brisklet::test {
 // however many other packets come meanwhile.
 class FirefoxDebugger {
 public:
-    // Connects and reads the browser's greeting; may be tried again.
+    // Connects and reads the browser's greeting.
     bool connectTo(const QString& socketPath);
 
     // Sends the request `type` to `actor`; its answer, or nothing in time.

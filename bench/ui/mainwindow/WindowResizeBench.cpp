@@ -1,7 +1,8 @@
 // Resizing the main window while it shows the gallery of a 1,000-entry album: each step from
 // the new size asked until the window's controls are laid out and painted and the page in
 // the preview pane has laid its 2,000 pictures out at the pane's new width. Median of the
-// steps; baseline, in the same run: the same steps on a bare view showing the same gallery.
+// steps; baseline, in the same run: the same steps on a bare view showing the same gallery,
+// and on a bare view showing one line of text, the least any page of the engine takes.
 // Each step is checked (the pane took the room, the page took the pane's width) before the
 // figure counts. Goal: within one 16 ms frame.
 #include "albumdb/AlbumStore.h"
@@ -174,17 +175,30 @@ int main(int argc, char** argv) {
     if (evaluate(*bare.page(), QStringLiteral("document.images.length")).toInt() != 2 * kEntries)
         bench::failCheck("the bare view does not show the same gallery");
 
-    std::vector<double> ours, baseline;
+    // What any view of this engine takes for a step, whatever it shows: one line of text.
+    QWebEngineView floor;
+    floor.show();
+    floor.setHtml(QStringLiteral("<!DOCTYPE html><html><body><p>Resized</p></body></html>"));
+    QObject::connect(&floor, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
+    loaded.exec();
+    if (evaluate(*floor.page(), QStringLiteral("document.body.innerText")).toString() !=
+        QStringLiteral("Resized"))
+        bench::failCheck("the bare view of one line does not show it");
+
+    std::vector<double> ours, baseline, engineFloor;
     const QSize frame = window.size() - window.previewPane().size();
     for (const QSize& size : dragSteps()) {
         ours.push_back(resizeStep(window, window.previewPane(), size));
         if (window.previewPane().size() != size - frame)
             bench::failCheck("the preview pane did not take the room the window gained");
         baseline.push_back(resizeStep(bare, bare, size - frame));
+        engineFloor.push_back(resizeStep(floor, floor, size - frame));
     }
     const double a = median(ours), b = median(baseline);
     bench::printResult({"Main window resize step, gallery of 1,000 entries shown",
-                        bench::milliseconds(a), "bare view " + bench::milliseconds(b),
+                        bench::milliseconds(a),
+                        "bare view " + bench::milliseconds(b) +
+                            " (one line of text: " + bench::milliseconds(median(engineFloor)) + ")",
                         bench::times(a / b), "< 16 ms (median)", a < 16.0});
     return 0;
 }
