@@ -30,12 +30,7 @@ QProcessEnvironment StandInBrisklet::environment() const {
 }
 
 bool StandInBrisklet::registerHost() const {
-    QProcess script;
-    script.setProcessEnvironment(environment());
-    script.start(QStringLiteral(BRISKLET_SOURCE_DIR "/scripts/install-browser-integration.sh"),
-                 {text(programFolder() / "brisklet-host")});
-    return script.waitForFinished(30000) && script.exitStatus() == QProcess::NormalExit &&
-           script.exitCode() == 0;
+    return test::registerHost(environment(), programFolder() / "brisklet-host");
 }
 
 QStringList StandInBrisklet::recordedArguments() const {
@@ -43,6 +38,15 @@ QStringList StandInBrisklet::recordedArguments() const {
     if (!log.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool registerHost(const QProcessEnvironment& environment, const std::filesystem::path& host) {
+    QProcess script;
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral(BRISKLET_SOURCE_DIR "/scripts/install-browser-integration.sh"),
+                 {text(host)});
+    return script.waitForFinished(30000) && script.exitStatus() == QProcess::NormalExit &&
+           script.exitCode() == 0;
 }
 
 void addEntryClickRows() {

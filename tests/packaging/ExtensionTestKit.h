@@ -33,6 +33,10 @@ private:
     TempProgramFolder m_folder;
 };
 
+// Registers `host` with the browsers of the environment's home by the install script; answers
+// whether it succeeded.
+bool registerHost(const QProcessEnvironment& environment, const std::filesystem::path& host);
+
 // Columns "entry" and "argument" of a data-driven click test: each entry, and the argument a
 // click on it gives `brisklet`.
 void addEntryClickRows();

@@ -4,17 +4,12 @@
 // that records its argument. Without the host's registration, the extension says so at once.
 // The extension's background is driven through Firefox's remote debugging protocol.
 #include "ExtensionTestKit.h"
-#include "support/FirefoxDebugger.h"
+#include "support/FirefoxBrowser.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <csignal>
-#include <fstream>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 using namespace brisklet;
 
@@ -22,27 +17,6 @@ namespace {
 
 const QString kExtensionId = QStringLiteral("brisklet@tessaly.org");
 const QString kExtensionFolder = QStringLiteral(BRISKLET_WEBEXTENSION_DIR);
-
-QString text(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-// Remote debugging on, without asking; the background page kept awake between the test's steps
-// (as long as Firefox allows: 5 minutes); no first-run pages, no reports, no updates.
-constexpr const char* kProfilePreferences = R"(
-user_pref("devtools.debugger.remote-enabled", true);
-user_pref("devtools.chrome.enabled", true);
-user_pref("devtools.debugger.prompt-connection", false);
-user_pref("extensions.background.idle.timeout", 300000);
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.update.auto", false);
-user_pref("extensions.update.enabled", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-)";
 
 // What the extension wrote to its console: each message's arguments, errors by their message.
 QStringList consoleMessages(const QList<QJsonObject>& notifications) {
@@ -74,44 +48,17 @@ class FirefoxExtensionTest : public QObject {
 
 private:
     test::StandInBrisklet m_standIn;
-    QProcess m_firefox;
-    test::FirefoxDebugger m_debugger;
+    test::FirefoxBrowser m_firefox{m_standIn.folder() / "firefox"};
     QString m_console; // the console of the extension's background page
 
-    std::filesystem::path profile() const { return m_standIn.folder() / "profile"; }
-    std::filesystem::path debuggerSocket() const { return m_standIn.folder() / "debugger.socket"; }
     std::filesystem::path hostRegistration() const {
         return m_standIn.home() / ".mozilla/native-messaging-hosts/org.tessaly.brisklet.json";
-    }
-
-    void startFirefox(const QString& firefox) {
-        std::filesystem::create_directories(profile());
-        std::ofstream(profile() / "user.js") << kProfilePreferences;
-        // Its temporary files and caches stay in the test's folder, and it dies with the test.
-        std::filesystem::create_directories(m_standIn.folder() / "tmp");
-        auto environment = m_standIn.environment();
-        environment.insert(QStringLiteral("TMPDIR"), text(m_standIn.folder() / "tmp"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), text(m_standIn.folder() / "cache"));
-        environment.insert(QStringLiteral("MOZ_CRASHREPORTER_DISABLE"), QStringLiteral("1"));
-        m_firefox.setProcessEnvironment(environment);
-        m_firefox.setChildProcessModifier([] {
-            ::setpgid(0, 0);
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        });
-        m_firefox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_firefox.start(firefox, {QStringLiteral("--headless"), QStringLiteral("--no-remote"),
-                                  QStringLiteral("--profile"), text(profile()),
-                                  QStringLiteral("--start-debugger-server"), text(debuggerSocket()),
-                                  QStringLiteral("about:blank")});
-        QVERIFY(m_firefox.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(debuggerSocket()), 60000);
-        QVERIFY(m_debugger.connectTo(text(debuggerSocket())));
     }
 
     // The extension's background page and its console, once it runs.
     void findBackgroundConsole() {
         const auto addons =
-            m_debugger.request(QStringLiteral("root"), QStringLiteral("listAddons"));
+            m_firefox.debugger().request(QStringLiteral("root"), QStringLiteral("listAddons"));
         QVERIFY(addons);
         QString descriptor;
         for (const auto& addon : addons->value(QStringLiteral("addons")).toArray()) {
@@ -119,12 +66,13 @@ private:
                 descriptor = addon[QStringLiteral("actor")].toString();
         }
         QVERIFY2(!descriptor.isEmpty(), "the extension is not among the add-ons");
-        const auto watcher = m_debugger.request(descriptor, QStringLiteral("getWatcher"));
+        const auto watcher = m_firefox.debugger().request(descriptor, QStringLiteral("getWatcher"));
         QVERIFY(watcher);
         const QString watcherActor = watcher->value(QStringLiteral("actor")).toString();
-        QVERIFY(m_debugger.request(watcherActor, QStringLiteral("watchTargets"),
-                                   {{QStringLiteral("targetType"), QStringLiteral("frame")}}));
-        const auto background = m_debugger.notification([](const QJsonObject& packet) {
+        QVERIFY(m_firefox.debugger().request(
+            watcherActor, QStringLiteral("watchTargets"),
+            {{QStringLiteral("targetType"), QStringLiteral("frame")}}));
+        const auto background = m_firefox.debugger().notification([](const QJsonObject& packet) {
             return packet.value(QStringLiteral("type")) ==
                        QStringLiteral("target-available-form") &&
                    packet[QStringLiteral("target")][QStringLiteral("url")].toString().endsWith(
@@ -133,21 +81,21 @@ private:
         QVERIFY2(background, "the extension's background page does not run");
         m_console =
             (*background)[QStringLiteral("target")][QStringLiteral("consoleActor")].toString();
-        QVERIFY(m_debugger.request(
+        QVERIFY(m_firefox.debugger().request(
             watcherActor, QStringLiteral("watchResources"),
             {{QStringLiteral("resourceTypes"), QJsonArray{QStringLiteral("console-message")}}}));
     }
 
     // Runs a script in the extension's background page; its value once settled, as text.
     std::optional<QString> evaluate(const QString& script) {
-        const auto started = m_debugger.request(
+        const auto started = m_firefox.debugger().request(
             m_console, QStringLiteral("evaluateJSAsync"),
             {{QStringLiteral("text"), script},
              {QStringLiteral("mapped"), QJsonObject{{QStringLiteral("await"), true}}}});
         if (!started)
             return std::nullopt;
         const auto id = started->value(QStringLiteral("resultID"));
-        const auto result = m_debugger.notification([&](const QJsonObject& packet) {
+        const auto result = m_firefox.debugger().notification([&](const QJsonObject& packet) {
             return packet.value(QStringLiteral("type")) == QStringLiteral("evaluationResult") &&
                    packet.value(QStringLiteral("resultID")) == id;
         });
@@ -165,27 +113,14 @@ private slots:
         if (firefox.isEmpty())
             QSKIP("Firefox ESR is not installed");
         QVERIFY(m_standIn.registerHost());
-        startFirefox(firefox);
-    }
-
-    void cleanupTestCase() {
-        const auto group = pid_t(m_firefox.processId());
-        if (group <= 0)
-            return;
-        m_firefox.terminate();
-        if (!m_firefox.waitForFinished(10000))
-            m_firefox.kill();
-        m_firefox.waitForFinished(10000);
-        ::kill(-group, SIGKILL); // its content processes
+        const auto failure =
+            m_firefox.start(firefox, m_standIn.environment(),
+                            {QStringLiteral("--headless"), QStringLiteral("about:blank")});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void loadsAsATemporaryAddOn() {
-        const auto root = m_debugger.request(QStringLiteral("root"), QStringLiteral("getRoot"));
-        QVERIFY(root);
-        const auto installed =
-            m_debugger.request(root->value(QStringLiteral("addonsActor")).toString(),
-                               QStringLiteral("installTemporaryAddon"),
-                               {{QStringLiteral("addonPath"), kExtensionFolder}});
+        const auto installed = m_firefox.installTemporaryAddOn(kExtensionFolder);
         QVERIFY(installed);
         QVERIFY2(!installed->contains(QStringLiteral("error")),
                  qPrintable(installed->value(QStringLiteral("message")).toString()));
@@ -221,7 +156,7 @@ private slots:
         const auto before = m_standIn.recordedArguments().size();
         QVERIFY(evaluate(test::entryClickScript(QStringLiteral("brisklet-slide-show")) +
                          QStringLiteral(".then(() => 'done')")));
-        const auto said = m_debugger.notification([](const QJsonObject& packet) {
+        const auto said = m_firefox.debugger().notification([](const QJsonObject& packet) {
             return consoleMessages({packet})
                 .join(QLatin1Char('\n'))
                 .contains(QStringLiteral("Brisklet cannot be reached"));

@@ -4,25 +4,19 @@
 // reads the page itself and its message reaches, through the host the install script
 // registered, a stand-in `brisklet`. The snapshot it is handed equals the one the program's
 // remote reader takes of the same page in another Chromium.
-#include "pages/BrowserPageLookup.h"
-#include "pages/PageName.h"
-#include "platform/DocumentSnapshotJson.h"
-#include "platform/RemoteBrowserPages.h"
-#include "support/HeadlessChromium.h"
-#include "support/LoopbackSite.h"
+#include "ExtensionTestKit.h"
+#include "PageImagesEntryKit.h"
+#include "support/DesktopUser.h"
 #include "support/NativeHost.h"
 #include "support/TempProgramFolder.h"
 #include "support/VirtualDisplay.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace brisklet;
@@ -31,24 +25,6 @@ namespace {
 
 QString text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
-}
-
-// A page whose title says when it has loaded, pictures and all.
-std::string pageLoadedAs(const std::string& title, const std::string& body) {
-    return "<html><head><title>loading</title></head><body onload=\"document.title='" + title +
-           "'\">" + body + "</body></html>";
-}
-
-std::string describe(const Result<DocumentSnapshot>& snapshot) {
-    if (!snapshot)
-        return snapshot.error().description;
-    std::string out = snapshot->url + " all=" + std::to_string(snapshot->allLength);
-    for (const auto& picture : snapshot->images)
-        out += "\n  " + picture.src + " " + std::to_string(picture.width) + "x" +
-               std::to_string(picture.height) + " " +
-               (picture.fileSize ? std::to_string(*picture.fileSize) : "?") +
-               (picture.failedToLoad ? " failed" : "");
-    return out;
 }
 
 } // namespace
@@ -61,71 +37,22 @@ private:
     std::optional<test::StandInHost> m_standIn;
     std::optional<test::VirtualDisplay> m_display;
     std::optional<test::HeadlessChromium> m_remote;
+    std::optional<test::BrowserUserHome> m_home;
     test::LoopbackSite m_site;
     test::LoopbackSite m_otherSite;
     QProcess m_chromium;
 
-    std::filesystem::path profile() const { return m_folder.path() / "config" / "chromium"; }
-    std::filesystem::path runtimeFolder() const { return m_folder.path() / "run"; }
+    std::filesystem::path profile() const { return m_home->configHome() / "chromium"; }
 
-    QProcessEnvironment environment() const {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), text(m_folder.path() / "home"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), text(m_folder.path() / "config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), text(runtimeFolder()));
-        environment.insert(QStringLiteral("TMPDIR"), text(m_folder.path() / "tmp"));
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_display->name()));
-        return environment;
-    }
-
-    void registerHost() {
-        QProcess script;
-        script.setProcessEnvironment(environment());
-        script.start(QStringLiteral(BRISKLET_SOURCE_DIR "/scripts/install-browser-integration.sh"),
-                     {text(m_standIn->host())});
-        QVERIFY(script.waitForFinished(30000));
-        QCOMPARE(script.exitCode(), 0);
-    }
-
-    QString xdotool(const QStringList& arguments) {
-        QProcess tool;
-        tool.setProcessEnvironment(environment());
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return QString::fromUtf8(tool.readAllStandardOutput());
-    }
-
-    bool windowTitled(const QString& title) {
-        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--name"), title})
-                    .trimmed()
-                    .isEmpty();
-    }
-
-    int visibleWindows() {
-        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), QString()})
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-            .size();
-    }
+    test::DesktopUser user() const { return test::DesktopUser(m_display->name()); }
 
     // A right click on the page's empty part opens the context menu; the entry is the third
-    // from its end (before "View page source" and "Inspect"). A menu that does not show within
-    // a while is tried again.
+    // from its end (before "View page source" and "Inspect").
     void chooseTheEntry(std::size_t startsBefore) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            const int before = visibleWindows();
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("570"),
-                     QStringLiteral("click"), QStringLiteral("3")});
-            if (!QTest::qWaitFor([&] { return visibleWindows() > before; }, 5000)) {
-                xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-                continue;
-            }
-            xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Up"),
-                     QStringLiteral("Up"), QStringLiteral("Return")});
-            if (QTest::qWaitFor([&] { return m_standIn->recorded().size() > startsBefore; }, 30000))
-                return;
-        }
+        user().chooseFromContextMenu(700, 570,
+                                     {QStringLiteral("Up"), QStringLiteral("Up"),
+                                      QStringLiteral("Up"), QStringLiteral("Return")},
+                                     [&] { return m_standIn->recorded().size() > startsBefore; });
     }
 
     // Chooses the entry on the page the browser shows and answers the snapshot the stand-in
@@ -144,47 +71,7 @@ private:
         }
         if (lines.size() != before + 1)
             return Error{0, "the stand-in was not started once"};
-        const auto arguments = test::standInArguments(lines.back());
-        if (arguments.size() != 3 || arguments[0] != "--snapshot" || arguments[2] != page + " IV")
-            return Error{0, "the stand-in was started with " + lines.back()};
-        const std::filesystem::path file = arguments[1];
-        struct stat status {};
-        if (file.parent_path() != runtimeFolder() || lstat(file.c_str(), &status) != 0 ||
-            !S_ISREG(status.st_mode) || (status.st_mode & 07777) != 0600)
-            return Error{0, "the snapshot was not handed over in a private file: " + file.string()};
-        QFile snapshot(text(file));
-        if (!snapshot.open(QIODevice::ReadOnly))
-            return Error{0, "the snapshot file cannot be read"};
-        return parseDocumentSnapshot(snapshot.readAll());
-    }
-
-    // The remote reader's snapshot of a page, once it shows its pictures with every size known.
-    Result<DocumentSnapshot> remoteSnapshot(const std::string& url, std::size_t pictures) {
-        m_remote->openPage(url);
-        RemoteBrowserPages pages(QUrl(QString::fromStdString(m_remote->endpoint())));
-        Result<DocumentSnapshot> snapshot = Error{0, "the remote reader did not find " + url};
-        const bool loaded = QTest::qWaitFor(
-            [&] {
-                auto targets = pages.targets();
-                const auto page =
-                    targets ? findPageNamed(*targets, pageNameFromUrl(url)) : std::nullopt;
-                if (!page)
-                    return false;
-                snapshot = pages.readDocument(*page, PictureSizes::AsThePageGives);
-                return snapshot && snapshot->images.size() == pictures &&
-                       std::ranges::all_of(snapshot->images,
-                                           [](const auto& p) { return p.fileSize.has_value(); });
-            },
-            30000);
-        return loaded ? snapshot : Error{0, "the remote reader's page did not load: " + url};
-    }
-
-    // Goes to the page as a user would: the address typed into the address bar, and Enter.
-    void showInTheBrowser(const std::string& url) {
-        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+l")});
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                 QString::fromStdString(url)});
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        return test::snapshotHandedOver(lines.back(), page, m_home->runtimeFolder());
     }
 
     // Starts the browser as users start it, on the page of six pictures; nothing once its
@@ -205,7 +92,7 @@ private:
             QString::fromStdString(m_site.url("/six.html"))};
         if (geteuid() == 0)
             arguments.prepend(QStringLiteral("--no-sandbox")); // Chromium refuses root otherwise
-        m_chromium.setProcessEnvironment(environment());
+        m_chromium.setProcessEnvironment(m_home->environment());
         m_chromium.setChildProcessModifier([] {
             ::setpgid(0, 0);
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -215,7 +102,7 @@ private:
         const bool shown = QTest::qWaitFor(
             [&] {
                 return m_chromium.state() != QProcess::Running ||
-                       windowTitled(QStringLiteral("Chromium$"));
+                       user().seesWindow(QStringLiteral("Chromium$"));
             },
             30000);
         if (shown && m_chromium.state() == QProcess::Running)
@@ -240,11 +127,11 @@ private slots:
         if (m_display->name().empty())
             QSKIP("Xvfb is not available");
         m_standIn.emplace();
-        for (const auto& folder : {runtimeFolder(), m_folder.path() / "tmp", profile()})
-            std::filesystem::create_directories(folder);
-        std::filesystem::permissions(runtimeFolder(), std::filesystem::perms::owner_all);
-        registerHost();
-        putPages();
+        m_home.emplace(m_folder.path(), m_display->name());
+        std::filesystem::create_directories(profile());
+        QVERIFY(test::registerHost(m_home->environment(), m_standIn->host()));
+        test::putPageOfSixPictures(m_site);
+        test::putPageWithFrames(m_site, m_otherSite);
         m_remote.emplace();
 
         QString failure;
@@ -265,67 +152,31 @@ private slots:
     }
 
     void theEntryHandsOverThePageAsTheRemoteReaderSeesIt() {
-        QTRY_VERIFY_WITH_TIMEOUT(windowTitled(QStringLiteral("Six pictures loaded")), 60000);
-        const auto expected = remoteSnapshot(m_site.url("/six.html"), 6);
-        QVERIFY2(expected.ok(), describe(expected).c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(user().seesWindow(QStringLiteral("Six pictures loaded")), 60000);
+        const auto expected = test::remoteSnapshot(*m_remote, m_site.url("/six.html"), 6);
+        QVERIFY2(expected.ok(), test::describe(expected).c_str());
 
         const auto handedOver = snapshotHandedOver(m_site.url("/six.html"));
-        QVERIFY2(handedOver.ok(), describe(handedOver).c_str());
-        QVERIFY2(*handedOver == *expected, ("handed over:\n" + describe(handedOver) +
-                                            "\nremote reader:\n" + describe(expected))
+        QVERIFY2(handedOver.ok(), test::describe(handedOver).c_str());
+        QVERIFY2(*handedOver == *expected, ("handed over:\n" + test::describe(handedOver) +
+                                            "\nremote reader:\n" + test::describe(expected))
                                                .c_str());
     }
 
     // The pictures of the page's frames of its own origin follow its own; those of a frame of
     // another site the click gives no access to.
     void framesOfThePagesOwnOriginAreIncluded() {
-        showInTheBrowser(m_site.url("/frames.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(windowTitled(QStringLiteral("Frames loaded")), 60000);
-        auto expected = remoteSnapshot(m_site.url("/frames.html"), 2);
-        const auto frame = remoteSnapshot(m_site.url("/frame.html"), 1);
-        QVERIFY2(expected.ok() && frame.ok(), (describe(expected) + describe(frame)).c_str());
-        expected->images.insert(expected->images.end(), frame->images.begin(), frame->images.end());
-        expected->allLength += frame->allLength;
+        user().goTo(QString::fromStdString(m_site.url("/frames.html")));
+        QTRY_VERIFY_WITH_TIMEOUT(user().seesWindow(QStringLiteral("Frames loaded")), 60000);
+        const auto expected = test::remoteSnapshotWithOwnFrame(*m_remote, m_site);
+        QVERIFY2(expected.ok(), test::describe(expected).c_str());
 
         const auto handedOver = snapshotHandedOver(m_site.url("/frames.html"));
-        QVERIFY2(handedOver.ok(), describe(handedOver).c_str());
+        QVERIFY2(handedOver.ok(), test::describe(handedOver).c_str());
         QCOMPARE(handedOver->images.size(), std::size_t(3));
-        QVERIFY2(*handedOver == *expected,
-                 ("handed over:\n" + describe(handedOver) + "\nexpected:\n" + describe(expected))
-                     .c_str());
-    }
-
-private:
-    void putPages() {
-        std::string pictures;
-        for (int i = 0; i < 6; ++i) {
-            const std::string path = "/six/" + std::to_string(i) + ".gif";
-            m_site.put(path, "image/gif", test::pictureOfSize(1000 + 500 * i));
-            pictures += "<img src=\"" + path + "\" width=" + std::to_string(40 + 10 * i) +
-                        " height=" + std::to_string(30 + 5 * i) + ">";
-        }
-        m_site.put("/six.html", "text/html",
-                   pageLoadedAs("Six pictures loaded", "<h1>Six</h1>" + pictures));
-
-        m_site.put("/frame/a.gif", "image/gif", test::pictureOfSize(700));
-        m_site.put("/frame/b.gif", "image/gif", test::pictureOfSize(900));
-        m_site.put("/frame/c.gif", "image/gif", test::pictureOfSize(1100));
-        m_otherSite.put("/elsewhere.gif", "image/gif", test::pictureOfSize(1300));
-        m_site.put("/frame.html", "text/html",
-                   pageLoadedAs("Frame", "<img src=\"/frame/c.gif\" width=20 height=20>"));
-        m_otherSite.put("/other.html", "text/html",
-                        "<img src=\"/elsewhere.gif\" width=20 height=20>");
-        // The other site by another name, so that it is another origin however ports count.
-        std::string other = m_otherSite.url("/other.html");
-        other.replace(other.find("127.0.0.1"), 9, "localhost");
-        m_site.put(
-            "/frames.html", "text/html",
-            pageLoadedAs("Frames loaded", "<img src=\"/frame/a.gif\" width=30 height=30>"
-                                          "<iframe src=\"/frame.html\" width=60 height=60></iframe>"
-                                          "<iframe src=\"" +
-                                              other +
-                                              "\" width=60 height=60></iframe>"
-                                              "<img src=\"/frame/b.gif\" width=30 height=30>"));
+        QVERIFY2(*handedOver == *expected, ("handed over:\n" + test::describe(handedOver) +
+                                            "\nexpected:\n" + test::describe(expected))
+                                               .c_str());
     }
 };
 
