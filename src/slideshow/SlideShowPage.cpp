@@ -144,6 +144,9 @@ std::size_t fixedTextSize(std::size_t folderSize) {
     return size;
 }
 
+// Room for the policy element: a hash for each of the page's few scripts and handlers.
+constexpr std::size_t kPolicyRoom = 2048;
+
 // Room for the page after its script policy when no value needs escaping, so the text is built
 // in one pass.
 std::size_t expectedPageSize(const std::vector<std::string>& addresses,
@@ -216,7 +219,8 @@ std::optional<std::string> writeSlideShowPage(const std::vector<std::string>& ad
         return std::nullopt;
     const std::string folderAddress = pathAddress(programFolder);
     std::string rest;
-    rest.reserve(expectedPageSize(addresses, folderAddress));
+    // Room in front for the start of the head and the policy, put there once the rest is known.
+    rest.reserve(headStart.size() + kPolicyRoom + expectedPageSize(addresses, folderAddress));
     rest += head;
     appendSlideEntries(rest, addresses);
     rest += scriptTailAndBodyStart;
@@ -226,12 +230,8 @@ std::optional<std::string> writeSlideShowPage(const std::vector<std::string>& ad
     // The player's timers evaluate strings ("runSS(" + ... + ")").
     const std::string policy =
         scriptPolicyElement(rest, toolbarHandlers(), StringEvaluation::Allowed);
-    std::string page;
-    page.reserve(headStart.size() + policy.size() + rest.size());
-    page += headStart;
-    page += policy;
-    page += rest;
-    return page;
+    rest.insert(0, std::string(headStart) + policy);
+    return rest;
 }
 
 } // namespace brisklet::slideshow

@@ -253,15 +253,17 @@ int main(int argc, char** argv) {
     const long peakKb = peakResidentKb();
 
     const double bareMs = median(bare), listedMs = median(listed), screenMs = median(firstScreen);
-    bench::printResult({"pick to the grid of 5,000 (median of 5)", bench::milliseconds(listedMs),
-                        "bare read " + bench::milliseconds(bareMs), bench::times(listedMs / bareMs),
-                        "< 500 ms, <= 1.5x", listedMs < 500 && listedMs / bareMs <= 1.5});
-    bench::printResult({"pick to the first screen of thumbnails (median of 5)",
+    bench::printResult({"Pick Pictures: page of 5,000 to the grid (median of 5)",
+                        bench::milliseconds(listedMs), "bare read " + bench::milliseconds(bareMs),
+                        bench::times(listedMs / bareMs), "< 500 ms, <= 1.5x",
+                        listedMs < 500 && listedMs / bareMs <= 1.5});
+    bench::printResult({"Pick Pictures: first screen of thumbnails (median of 5)",
                         bench::milliseconds(screenMs), "", "", "< 1000 ms", screenMs < 1000});
-    bench::printResult({"pick to every thumbnail, scrolled to the end", bench::milliseconds(allMs),
+    bench::printResult({"Pick Pictures: every thumbnail, scrolled to the end",
+                        bench::milliseconds(allMs),
                         "browser's pictures " + bench::milliseconds(browserMs),
                         bench::times(allMs / browserMs), "<= 1.5x", allMs / browserMs <= 1.5});
-    bench::printResult({"peak memory with 5,000 thumbnails fetched",
+    bench::printResult({"Pick Pictures: peak memory, 5,000 thumbnails fetched",
                         std::to_string(peakKb / 1024) + " MB", "", "", "< 250 MB",
                         peakKb > 0 && peakKb < 250 * 1024});
     return 0;
