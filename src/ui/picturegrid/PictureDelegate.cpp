@@ -127,7 +127,11 @@ QString sizeText(QSize pixels, qint64 bytes) {
     QStringList parts;
     if (pixels.isValid())
         parts << QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height());
-    if (bytes >= 0)
+    // Large files in whole kilobytes, so that the line fits its cell.
+    constexpr qint64 kWholeFrom = 100 * 1024;
+    if (bytes >= kWholeFrom)
+        parts << QString::number(qRound64(bytes / 1024.0)) + QStringLiteral(" KB");
+    else if (bytes >= 0)
         parts << QString::fromStdString(album::formatKilobytes(bytes)) + QStringLiteral(" KB");
     return parts.join(QStringLiteral(", "));
 }

@@ -4,15 +4,15 @@
 #include "PickerFilterBar.h"
 #include "PictureViewer.h"
 #include "platform/gui/PictureHeaderReader.h"
+#include "ui/FocusRing.h"
+#include "ui/ScreenFit.h"
 #include "ui/picturegrid/PictureGrid.h"
 #include "ui/picturegrid/ThumbnailCache.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -54,10 +54,9 @@ PicturePickerWindow::PicturePickerWindow(const albumdb::Database& db, MessageSer
     column->addWidget(buildButtons());
     connectHandlers();
 
-    QSize size = kOpeningSize;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
+    resize(kOpeningSize);
+    fitOnScreen(*this);
+    new FocusRing(*this);
     updateCount();
 }
 

@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("both") << QSize(640, 480) << qint64(1536) << "640 × 480, 1.5 KB";
         QTest::newRow("pixels only") << QSize(16, 12) << qint64(-1) << "16 × 12";
         QTest::newRow("bytes only") << QSize() << qint64(1000) << "0.98 KB";
+        QTest::newRow("large, in whole kilobytes")
+            << QSize(1600, 1200) << qint64(733440) << "1600 × 1200, 716 KB";
         QTest::newRow("nothing") << QSize() << qint64(-1) << "";
     }
 
