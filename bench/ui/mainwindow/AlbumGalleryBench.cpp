@@ -3,15 +3,10 @@
 // Baseline, in the same run: a bare view posting the same form to the same site and loading
 // the answer. Each gallery is checked (HTTP 200, two pictures per entry in album order) before
 // its figure counts.
-#include "albumdb/AlbumStore.h"
+#include "GalleryWindowKit.h"
 #include "bench/support/BenchResult.h"
-#include "common/Messages.h"
-#include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "platform/webengine/GeneratedPageScheme.h"
-#include "site/BuiltInSite.h"
-#include "startup/AppState.h"
-#include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
@@ -22,14 +17,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 using namespace brisklet;
@@ -37,57 +29,14 @@ using namespace brisklet;
 namespace {
 
 constexpr int kRuns = 9;
-const QString kGalleryPath = QStringLiteral("/Quillfen/ImagesPage.php");
-
-class FixedChoice final : public AlbumChooser {
-public:
-    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
-        return album;
-    }
-    albumdb::Album album;
-};
-
-class NoMessages final : public MessageService {
-public:
-    MessageAnswer show(const Message& message) override {
-        bench::failCheck("the window said: " + message.text);
-    }
-};
-
-bool waitFor(QWebEngineView& view, const QString& path) {
-    QEventLoop loop;
-    bool loaded = false;
-    auto connection = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&] {
-        if (view.url().path() == path) {
-            loaded = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-    return loaded;
-}
-
-QVariant evaluate(QWebEnginePage& page, const QString& script) {
-    QEventLoop loop;
-    QVariant answer;
-    page.runJavaScript(script, [&](const QVariant& value) {
-        answer = value;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return answer;
-}
 
 // The gallery shows each address twice (thumbnail, full view), in album order, and nothing else.
 void checkGallery(QWebEngineView& view, const std::vector<std::string>& addresses,
                   const char* who) {
     const QJsonArray sources =
         QJsonDocument::fromJson(
-            evaluate(*view.page(), QStringLiteral("JSON.stringify([...document.images]"
-                                                  ".map(i => i.getAttribute('src')))"))
+            bench::evaluate(*view.page(), QStringLiteral("JSON.stringify([...document.images]"
+                                                         ".map(i => i.getAttribute('src')))"))
                 .toString()
                 .toUtf8())
             .array();
@@ -125,33 +74,7 @@ void checkSiteAnswers(const QUrl& gallery, const QByteArray& form) {
                          " bytes with HTTP " + std::to_string(status));
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::vector<std::string> fillAlbum(const albumdb::Database& db, const albumdb::Album& album,
-                                   int entries) {
-    const albumdb::AlbumStore store(db);
-    std::vector<std::string> addresses;
-    auto stored = db.immediate([&]() -> Status {
-        for (int i = 0; i < entries; ++i) {
-            addresses.push_back("http://127.0.0.1:9/pictures/" + std::to_string(entries) +
-                                "/picture-" + std::to_string(i) + ".jpg");
-            albumdb::AlbumEntry entry;
-            entry.url = addresses.back();
-            entry.albumId = album.id;
-            if (auto added = store.addEntry(static_cast<std::int16_t>(i + 1), entry); !added)
-                return added;
-        }
-        return success();
-    });
-    if (!stored)
-        bench::failCheck("the album could not be filled: " + stored.error().description);
-    return addresses;
-}
-
-void measure(ui::MainWindow& window, FixedChoice& choice, QWebEngineView& bare,
+void measure(ui::MainWindow& window, bench::FixedChoice& choice, QWebEngineView& bare,
              const std::string& webSiteUrl, const albumdb::Album& album,
              const std::vector<std::string>& addresses) {
     const QUrl gallery(QString::fromStdString(webSiteUrl) +
@@ -170,19 +93,19 @@ void measure(ui::MainWindow& window, FixedChoice& choice, QWebEngineView& bare,
         QElapsedTimer clock;
         clock.start();
         option->click();
-        if (!waitFor(window.previewPane(), kGalleryPath))
+        if (!bench::waitForPage(window.previewPane(), bench::kGalleryPath))
             bench::failCheck("the window's gallery did not load");
         ours.push_back(clock.nsecsElapsed() / 1e6);
         checkGallery(window.previewPane(), addresses, "window");
 
         clock.restart();
         bare.load(post);
-        if (!waitFor(bare, kGalleryPath))
+        if (!bench::waitForPage(bare, bench::kGalleryPath))
             bench::failCheck("the bare view's gallery did not load");
         baseline.push_back(clock.nsecsElapsed() / 1e6);
         checkGallery(bare, addresses, "bare view");
     }
-    const double a = median(ours), b = median(baseline);
+    const double a = bench::median(ours), b = bench::median(baseline);
     const bool underASecond = a < 1000;
     const bool nearBare = a / b <= 1.5;
     // The goal of 1.5 times a bare view holds from 10,000 entries on; smaller albums answer
@@ -202,24 +125,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
 
-    QTemporaryDir folder;
-    const std::filesystem::path database =
-        folder.filePath(QStringLiteral("DADIRidu.mdb")).toStdString();
-    if (auto made = albumdb::createAlbumDatabase(database); !made || !*made)
-        bench::failCheck("the album database could not be created");
-    AppState state;
-    state.programFolder = folder.path().toStdString();
-    state.database.emplace(std::move(*albumdb::Database::open(database)));
-    const albumdb::AlbumStore store(*state.database);
-
-    site::BuiltInSite site;
-    const auto port = site.start(0);
-    if (!port)
-        bench::failCheck("the built-in site did not start");
-    state.webSiteUrl = builtInSiteUrl(*port).toStdString();
-
-    NoMessages messages;
-    FixedChoice choice;
+    bench::GalleryProgram program;
+    AppState& state = program.state;
+    bench::NoMessages messages;
+    bench::FixedChoice choice;
     ui::MainWindow window(state, messages, choice, {});
     window.setRequestPause(std::chrono::milliseconds(0));
     window.show();
@@ -229,13 +138,10 @@ int main(int argc, char** argv) {
     bare.show();
 
     for (const int entries : {1000, 10000}) {
-        const std::string name = "Album of " + std::to_string(entries);
-        const auto created = store.createAlbum(name, albumdb::AlbumKind::Picture);
-        if (!created || created->outcome != albumdb::Added::Stored)
-            bench::failCheck("the album could not be created");
-        const albumdb::Album album{created->id, name};
+        const albumdb::Album album =
+            bench::createAlbum(*state.database, "Album of " + std::to_string(entries));
         measure(window, choice, bare, state.webSiteUrl, album,
-                fillAlbum(*state.database, album, entries));
+                bench::fillAlbum(*state.database, album, entries));
     }
     return 0;
 }

@@ -5,26 +5,19 @@
 // and on a bare view showing one line of text, the least any page of the engine takes.
 // Each step is checked (the pane took the room, the page took the pane's width) before the
 // figure counts. Goal: within one 16 ms frame.
-#include "albumdb/AlbumStore.h"
+#include "GalleryWindowKit.h"
 #include "bench/support/BenchResult.h"
-#include "common/Messages.h"
-#include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "platform/webengine/GeneratedPageScheme.h"
-#include "site/BuiltInSite.h"
-#include "startup/AppState.h"
-#include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <algorithm>
 #include <vector>
 
 using namespace brisklet;
@@ -32,38 +25,11 @@ using namespace brisklet;
 namespace {
 
 constexpr int kEntries = 1000;
-const QString kGalleryPath = QStringLiteral("/Quillfen/ImagesPage.php");
-
-class FixedChoice final : public AlbumChooser {
-public:
-    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
-        return album;
-    }
-    albumdb::Album album;
-};
-
-class NoMessages final : public MessageService {
-public:
-    MessageAnswer show(const Message& message) override {
-        bench::failCheck("the window said: " + message.text);
-    }
-};
-
-QVariant evaluate(QWebEnginePage& page, const QString& script) {
-    QEventLoop loop;
-    QVariant answer;
-    page.runJavaScript(script, [&](const QVariant& value) {
-        answer = value;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    return answer;
-}
 
 // Reading the page's height makes it lay out at its present width first.
 int laidOutWidth(QWebEngineView& view) {
-    return evaluate(*view.page(), QStringLiteral("document.body.scrollHeight > 0 ? innerWidth : 0"))
+    return bench::evaluate(*view.page(),
+                           QStringLiteral("document.body.scrollHeight > 0 ? innerWidth : 0"))
         .toInt();
 }
 
@@ -91,41 +57,11 @@ std::vector<QSize> dragSteps() {
     return steps;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-albumdb::Album fillAlbum(const albumdb::Database& db) {
-    const albumdb::AlbumStore store(db);
-    const auto created = store.createAlbum("Resized", albumdb::AlbumKind::Picture);
-    if (!created || created->outcome != albumdb::Added::Stored)
-        bench::failCheck("the album could not be created");
-    auto stored = db.immediate([&]() -> Status {
-        for (int i = 0; i < kEntries; ++i) {
-            albumdb::AlbumEntry entry;
-            entry.url = "http://127.0.0.1:9/pictures/picture-" + std::to_string(i) + ".jpg";
-            entry.albumId = created->id;
-            if (auto added = store.addEntry(static_cast<std::int16_t>(i + 1), entry); !added)
-                return added;
-        }
-        return success();
-    });
-    if (!stored)
-        bench::failCheck("the album could not be filled: " + stored.error().description);
-    return {created->id, "Resized"};
-}
-
 void waitForGallery(QWebEngineView& view) {
-    QEventLoop loop;
-    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&] {
-        if (view.url().path() == kGalleryPath)
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    const int pictures = evaluate(*view.page(), QStringLiteral("document.images.length")).toInt();
-    if (view.url().path() != kGalleryPath || pictures != 2 * kEntries)
+    bench::waitForPage(view, bench::kGalleryPath);
+    const int pictures =
+        bench::evaluate(*view.page(), QStringLiteral("document.images.length")).toInt();
+    if (view.url().path() != bench::kGalleryPath || pictures != 2 * kEntries)
         bench::failCheck(view.url().toString().toStdString() + ": the gallery shows " +
                          std::to_string(pictures) + " pictures, not " +
                          std::to_string(2 * kEntries));
@@ -138,23 +74,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
 
-    QTemporaryDir folder;
-    const std::filesystem::path database =
-        folder.filePath(QStringLiteral("DADIRidu.mdb")).toStdString();
-    if (auto made = albumdb::createAlbumDatabase(database); !made || !*made)
-        bench::failCheck("the album database could not be created");
-    AppState state;
-    state.programFolder = folder.path().toStdString();
-    state.database.emplace(std::move(*albumdb::Database::open(database)));
-    site::BuiltInSite site;
-    const auto port = site.start(0);
-    if (!port)
-        bench::failCheck("the built-in site did not start");
-    state.webSiteUrl = builtInSiteUrl(*port).toStdString();
-
-    NoMessages messages;
-    FixedChoice choice;
-    choice.album = fillAlbum(*state.database);
+    bench::GalleryProgram program;
+    AppState& state = program.state;
+    bench::NoMessages messages;
+    bench::FixedChoice choice;
+    choice.album = bench::createAlbum(*state.database, "Resized");
+    bench::fillAlbum(*state.database, choice.album, kEntries);
     ui::MainWindow window(state, messages, choice, {});
     window.setRequestPause(std::chrono::milliseconds(0));
     window.show();
@@ -165,14 +90,15 @@ int main(int argc, char** argv) {
     QWebEngineView bare;
     bare.show();
     // The same gallery, as the site gave it to the window.
-    const QString gallery =
-        evaluate(*window.previewPane().page(), QStringLiteral("document.documentElement.outerHTML"))
-            .toString();
+    const QString gallery = bench::evaluate(*window.previewPane().page(),
+                                            QStringLiteral("document.documentElement.outerHTML"))
+                                .toString();
     bare.setHtml(gallery, window.previewPane().url());
     QEventLoop loaded;
     QObject::connect(&bare, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
     loaded.exec();
-    if (evaluate(*bare.page(), QStringLiteral("document.images.length")).toInt() != 2 * kEntries)
+    if (bench::evaluate(*bare.page(), QStringLiteral("document.images.length")).toInt() !=
+        2 * kEntries)
         bench::failCheck("the bare view does not show the same gallery");
 
     // What any view of this engine takes for a step, whatever it shows: one line of text.
@@ -181,7 +107,7 @@ int main(int argc, char** argv) {
     floor.setHtml(QStringLiteral("<!DOCTYPE html><html><body><p>Resized</p></body></html>"));
     QObject::connect(&floor, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
     loaded.exec();
-    if (evaluate(*floor.page(), QStringLiteral("document.body.innerText")).toString() !=
+    if (bench::evaluate(*floor.page(), QStringLiteral("document.body.innerText")).toString() !=
         QStringLiteral("Resized"))
         bench::failCheck("the bare view of one line does not show it");
 
@@ -194,11 +120,11 @@ int main(int argc, char** argv) {
         baseline.push_back(resizeStep(bare, bare, size - frame));
         engineFloor.push_back(resizeStep(floor, floor, size - frame));
     }
-    const double a = median(ours), b = median(baseline);
-    bench::printResult({"Main window resize step, gallery of 1,000 entries shown",
-                        bench::milliseconds(a),
-                        "bare view " + bench::milliseconds(b) +
-                            " (one line of text: " + bench::milliseconds(median(engineFloor)) + ")",
-                        bench::times(a / b), "< 16 ms (median)", a < 16.0});
+    const double a = bench::median(ours), b = bench::median(baseline);
+    bench::printResult(
+        {"Main window resize step, gallery of 1,000 entries shown", bench::milliseconds(a),
+         "bare view " + bench::milliseconds(b) +
+             " (one line of text: " + bench::milliseconds(bench::median(engineFloor)) + ")",
+         bench::times(a / b), "< 16 ms (median)", a < 16.0});
     return 0;
 }
