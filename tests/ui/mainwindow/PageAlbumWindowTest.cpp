@@ -7,6 +7,7 @@
 #include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
+#include "support/ChosenAlbum.h"
 #include "support/Controls.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/HeadlessChromium.h"
@@ -42,13 +43,6 @@ using brisklet::test::evaluate;
 using brisklet::ui::MainWindow;
 
 namespace {
-
-class NoAlbums final : public AlbumChooser {
-public:
-    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
-        return std::nullopt;
-    }
-};
 
 class PageAlbumWindowTest : public QObject {
     Q_OBJECT
@@ -562,7 +556,7 @@ private:
     std::vector<test::ExpectedPicture> m_pictures;
     std::optional<AppState> m_state;
     test::RecordingMessageService m_messages;
-    NoAlbums m_albums;
+    test::ChosenAlbum m_albums;
     std::unique_ptr<MainWindow> m_window;
 };
 

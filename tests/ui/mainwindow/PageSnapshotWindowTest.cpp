@@ -6,6 +6,7 @@
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
 #include "startup/PageSnapshotFile.h"
+#include "support/ChosenAlbum.h"
 #include "support/Controls.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/LoopbackSite.h"
@@ -36,13 +37,6 @@ using brisklet::test::evaluate;
 using brisklet::ui::MainWindow;
 
 namespace {
-
-class NoAlbums final : public AlbumChooser {
-public:
-    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
-        return std::nullopt;
-    }
-};
 
 struct SnapshotPicture {
     std::string src;
@@ -294,7 +288,7 @@ private:
     std::vector<test::ExpectedPicture> m_expected;
     std::optional<AppState> m_state;
     test::RecordingMessageService m_messages;
-    NoAlbums m_albums;
+    test::ChosenAlbum m_albums;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/UserSettings.h"
 #include "platform/gui/PickFolder.h"
 #include "support/AlbumTestState.h"
+#include "support/ChosenAlbum.h"
 #include "support/Controls.h"
 #include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
@@ -34,15 +35,6 @@ using brisklet::ui::MainWindow;
 using brisklet::ui::PicturePickerWindow;
 
 namespace {
-
-// Answers the album the test chose, as the album dialog would after the user's choice.
-class ChosenAlbum final : public AlbumChooser {
-public:
-    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
-        return album;
-    }
-    std::optional<albumdb::Album> album;
-};
 
 class PickPicturesWindowTest : public QObject {
     Q_OBJECT
@@ -256,7 +248,7 @@ private:
     std::optional<test::HeadlessChromium> m_chromium;
     test::LoopbackSite m_site;
     std::optional<test::AlbumTestState> m_albums;
-    ChosenAlbum m_chooser;
+    test::ChosenAlbum m_chooser;
     std::unique_ptr<MainWindow> m_window;
 };
 

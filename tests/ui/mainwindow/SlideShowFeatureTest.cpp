@@ -4,6 +4,7 @@
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
 #include "support/AlbumTestState.h"
+#include "support/ChosenAlbum.h"
 #include "support/DesktopServicesRecorder.h"
 #include "support/ExpectedSlideShowPage.h"
 #include "support/SessionBusDaemon.h"
@@ -31,16 +32,6 @@ using brisklet::ui::MainWindow;
 namespace {
 
 using Addresses = std::vector<std::string>;
-
-// Picks the album it was given, as "Select Picture" in the dialog would.
-class PickingAlbumChooser final : public AlbumChooser {
-public:
-    std::optional<albumdb::Album> chooseAlbum(AppState&, MessageService&, QWidget*) override {
-        return album;
-    }
-
-    albumdb::Album album;
-};
 
 class SlideShowFeatureTest : public QObject {
     Q_OBJECT
@@ -140,7 +131,7 @@ private slots:
         QVERIFY(waitForSlides(3));
         QVERIFY(m_run->state.slideShowOfShownPage);
         QVERIFY(m_window->findChild<QRadioButton*>("slideShowOption")->isChecked());
-        auto album = albumdb::AlbumStore(*m_run->state.database).albumUrls(m_chooser.album.id);
+        auto album = albumdb::AlbumStore(*m_run->state.database).albumUrls(m_chooser.album->id);
         QVERIFY(album.ok());
         QCOMPARE(slideAddresses(), *album);
         expectThePaneShowsTheGeneratedPage();
@@ -358,7 +349,7 @@ private:
     test::SessionBusDaemon m_bus;
     std::optional<test::DesktopServicesRecorder> m_services;
     std::optional<test::AlbumTestState> m_run;
-    PickingAlbumChooser m_chooser;
+    test::ChosenAlbum m_chooser;
     std::unique_ptr<MainWindow> m_window;
 };
 
