@@ -93,11 +93,13 @@ TEST_F(PageHarvest, FindsEveryKindOfPictureOnceWithItsSizes) {
         <video poster="poster.png" width="320" height="240"></video>
         </body></html>)");
 
+    // Both pictures whose natural size is checked must have loaded, not only the first.
     const auto document = harvestOf("/h/kinds.html", [](const DocumentSnapshot& d) {
+        int loaded = 0;
         for (const auto& each : d.candidates)
-            if (each.address.ends_with("thumb.png"))
-                return each.natural.has_value();
-        return false;
+            if (each.address.ends_with("/thumb.png") || each.address.ends_with("/placeholder.png"))
+                loaded += each.natural.has_value() ? 1 : 0;
+        return loaded == 2;
     });
     const std::map<std::string, Expected> expected = {
         {"/h/thumb.png", {PictureKind::Page, {50, 40}, PixelSize{100, 80}}},
