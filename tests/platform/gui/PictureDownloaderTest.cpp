@@ -436,7 +436,9 @@ private slots:
 
         QCOMPARE(results.size(), 1u);
         QVERIFY(results[0].state == DownloadState::Failed);
-        QCOMPARE(results[0].error, std::string("the server answered 302 Found"));
+        QCOMPARE(results[0].error,
+                 "the server sent it on to a less safe address, which is not followed: " +
+                     fileAddress(elsewhere.filePath("secret.jpg")));
         QCOMPARE(entries(), QStringList());
     }
 
@@ -462,7 +464,9 @@ private slots:
         QVERIFY2(results[0].state == DownloadState::Saved, results[0].error.c_str());
         QCOMPARE(contentOf("a.jpg"), bytes(PictureServer::pictureBytes("a.jpg", 4096)));
         QVERIFY(results[1].state == DownloadState::Failed);
-        QCOMPARE(results[1].error, std::string("the server answered 302 Found"));
+        QCOMPARE(results[1].error,
+                 "the server sent it on to a less safe address, which is not followed: " +
+                     url("/pics/b.jpg"));
         QCOMPARE(entries(), QStringList{"a.jpg"});
     }
 
