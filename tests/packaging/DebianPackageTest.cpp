@@ -71,6 +71,10 @@ protected:
         fs::permissions(work->path(), fs::perms::owner_all | fs::perms::group_read |
                                           fs::perms::group_exec | fs::perms::others_read |
                                           fs::perms::others_exec);
+        // The tools run here keep their temporary files in the test's folder: lintian leaves
+        // one behind.
+        fs::create_directory(work->path() / "tmp");
+        ::setenv("TMPDIR", (work->path() / "tmp").c_str(), 1);
         made = commandOutput(QStringLiteral("cpack"),
                              {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
                               text(work->path() / "out")},

@@ -31,6 +31,8 @@ QProcessEnvironment BrowserUserHome::environment() const {
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), text(m_folder / "home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), text(configHome()));
+    // The GL driver finds its shader cache by the account's home, not by HOME.
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), text(m_folder / "cache"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), text(runtimeFolder()));
     environment.insert(QStringLiteral("TMPDIR"), text(m_folder / "tmp"));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(m_display));

@@ -72,6 +72,8 @@ protected:
         std::filesystem::create_directory(folder.path() / "tmp");
         options.environment = {{"DISPLAY", display.name()},
                                {"XDG_CONFIG_HOME", (folder.path() / "config").string()},
+                               // the GL driver's shader cache, else in the account's home
+                               {"XDG_CACHE_HOME", (folder.path() / "cache").string()},
                                {"XDG_RUNTIME_DIR", folder.path().string()},
                                {"TMPDIR", (folder.path() / "tmp").string()}};
         // As root the web engine starts only without its sandbox, which only the test run
