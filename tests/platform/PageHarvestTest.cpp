@@ -93,13 +93,17 @@ TEST_F(PageHarvest, FindsEveryKindOfPictureOnceWithItsSizes) {
         <video poster="poster.png" width="320" height="240"></video>
         </body></html>)");
 
-    // Both pictures whose natural size is checked must have loaded, not only the first.
+    // Read once the page has been parsed to its last element (a loaded machine can read it
+    // half-parsed) and both pictures whose natural size is checked have loaded.
     const auto document = harvestOf("/h/kinds.html", [](const DocumentSnapshot& d) {
         int loaded = 0;
-        for (const auto& each : d.candidates)
+        bool parsed = false;
+        for (const auto& each : d.candidates) {
             if (each.address.ends_with("/thumb.png") || each.address.ends_with("/placeholder.png"))
                 loaded += each.natural.has_value() ? 1 : 0;
-        return loaded == 2;
+            parsed = parsed || each.address.ends_with("/poster.png");
+        }
+        return parsed && loaded == 2;
     });
     const std::map<std::string, Expected> expected = {
         {"/h/thumb.png", {PictureKind::Page, {50, 40}, PixelSize{100, 80}}},
@@ -150,8 +154,9 @@ TEST_F(PageHarvest, HostileAddressesAreResolvedOrLeftOut) {
                   std::string(5000, 'l') +
                   ".png\">x</a>"
                   "<div data-src=\"  \"></div><p id=done>done</p>");
+    // Parsed to its end: html, head, body, six links, the div and the paragraph.
     const auto document =
-        harvestOf("/hostile.html", [](const DocumentSnapshot& d) { return d.allLength > 0; });
+        harvestOf("/hostile.html", [](const DocumentSnapshot& d) { return d.allLength == 11; });
     std::vector<std::string> addresses;
     for (const auto& each : document.candidates)
         addresses.push_back(each.address);

@@ -186,7 +186,10 @@ TEST_P(BrowserPageAlbum, IsTheDocumentedPageWithTrueSizes) {
         pictures.push_back({site->url(path), 110 + 3 * i, 120 + 2 * i, size.kilobytes});
     }
     site->put(page, "text/html", pageOfPictures(pictures));
-    state.browserPage = openLoaded(site->url(page), everySizeKnown);
+    // Parsed to its last picture, not only with every picture parsed so far loaded.
+    state.browserPage = openLoaded(site->url(page), [&](const DocumentSnapshot& d) {
+        return everySizeKnown(d) && d.images.size() == pictures.size();
+    });
     state.generatedPage = "earlier page";
 
     const bool built = showBrowserPageAlbum();
