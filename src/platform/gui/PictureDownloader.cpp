@@ -56,24 +56,23 @@ std::string spanText(std::chrono::milliseconds span) {
     return std::to_string(span.count()) + " milliseconds";
 }
 
-// Our own aborts are cancels; any other cancel is the idle timeout.
-// Redirects are followed only to addresses at least as safe; Qt ends one to plain http with
+// Redirects are followed only to addresses at least as safe: Qt ends one to plain http with
 // its own error, and one to any other scheme (file: among them) as an unknown protocol.
-bool isRefusedRedirect(const QNetworkReply& reply) {
-    if (reply.error() == QNetworkReply::InsecureRedirectError)
-        return true;
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return reply.error() == QNetworkReply::ProtocolUnknownError && status >= 300 && status < 400;
+bool isRefusedRedirect(QNetworkReply::NetworkError error, int status) {
+    return error == QNetworkReply::InsecureRedirectError ||
+           (error == QNetworkReply::ProtocolUnknownError && status >= 300 && status < 400);
 }
 
+// Our own aborts are cancels; any other cancel is the idle timeout.
 std::string describeFailure(QNetworkReply& reply, const DownloadOptions& options) {
-    if (reply.error() == QNetworkReply::OperationCanceledError)
+    const QNetworkReply::NetworkError error = reply.error();
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (error == QNetworkReply::OperationCanceledError)
         return "no answer from the server for " + spanText(options.idleTimeout);
-    if (isRefusedRedirect(reply))
+    if (isRefusedRedirect(error, status.toInt()))
         return "the server sent it on to a less safe address, which is not followed: " +
                reply.header(QNetworkRequest::LocationHeader).toUrl().toString().toStdString();
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply.error() != QNetworkReply::TooManyRedirectsError && status.isValid() &&
+    if (error != QNetworkReply::TooManyRedirectsError && status.isValid() &&
         (status.toInt() < 200 || status.toInt() >= 300))
         return "the server answered " + std::to_string(status.toInt()) + " " +
                reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
