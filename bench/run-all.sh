@@ -36,9 +36,9 @@ benchmarks=(
   "dialogs|bench/ui/dialogs.sh"
   "main-window|bench/ui/mainwindow.sh"
   "window-resize|bench/ui/window-resize.sh"
-  "downloads|bench/platform/gui/downloads.sh $build 15 200"
+  "downloads|bench/platform/network/downloads.sh $build 15 200"
   "slide-show|$build/bench/slideshow_page_bench"
-  "page-album|env QT_QPA_PLATFORM=offscreen $build/bench/album/bench_page_album"
+  "page-album|env QT_QPA_PLATFORM=offscreen $build/bench/pagealbum/bench_page_album"
   "album-manager|env QT_QPA_PLATFORM=offscreen $build/bench/album-manager-bench"
   "picture-picker|env QT_QPA_PLATFORM=offscreen $build/bench/picture-picker-bench"
 )

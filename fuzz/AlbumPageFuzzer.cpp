@@ -1,6 +1,6 @@
 // The album page: for any pictures and program folder, the documented page around the values,
 // each written where it stands so that it reads back; for plain values, the documented text.
-#include "album/AlbumPage.h"
+#include "pagealbum/AlbumPage.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/Input.h"
 #include "support/PageValues.h"
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pictures.push_back(std::move(picture));
     }
 
-    const auto page = album::writeAlbumPage(pictures, folder);
+    const auto page = pagealbum::writeAlbumPage(pictures, folder);
     bool drawable = !pictures.empty();
     for (const auto& picture : pictures)
         drawable = drawable && fitsThumbnail(picture.width) && fitsThumbnail(picture.height);

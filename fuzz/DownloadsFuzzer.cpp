@@ -1,7 +1,7 @@
 // Download names and the download plan: every name is one the folder can hold as an ordinary
 // file, a plain file name is kept as it is, and a plan overwrites nothing.
-#include "album/DownloadNames.h"
-#include "album/DownloadPlan.h"
+#include "downloads/DownloadNames.h"
+#include "downloads/DownloadPlan.h"
 #include "support/Input.h"
 #include "support/Properties.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace brisklet {
 
@@ -16,6 +17,9 @@ struct Message {
 
     bool operator==(const Message&) const = default;
 };
+
+// Said wherever pictures were sought and none came: a page album, a download, a slide show.
+inline constexpr std::string_view kNoImagesFound = "No Images are found.";
 
 // A warning of the program's own, titled with the application's name.
 Message applicationWarning(std::string text);

@@ -1,16 +1,16 @@
 #include "PicturesRun.h"
 
 #include "HiddenPageReader.h"
-#include "album/DownloadReport.h"
-#include "album/PictureListing.h"
 #include "common/Application.h"
+#include "downloads/DownloadReport.h"
 #include "pages/BrowserPageLookup.h"
 #include "pages/PageName.h"
+#include "pages/PictureListing.h"
 #include "platform/BoundedWait.h"
 #include "platform/LinkedPageAddress.h"
 #include "platform/RemoteBrowserPages.h"
-#include "platform/gui/PictureDownloader.h"
-#include "platform/gui/PictureHeaderReader.h"
+#include "platform/network/PictureDownloader.h"
+#include "platform/network/PictureHeaderReader.h"
 #include "startup/CommandOptions.h"
 
 #include <QDir>
@@ -94,8 +94,7 @@ int runPictures(const PicturesRequest& request, const QUrl& endpoint, std::ostre
     if (request.downloadFolder)
         return saveAll(pictures, *request.downloadFolder, out, err) ? 0 : 1;
     for (const auto& picture : pictures)
-        out << (request.json ? album::pictureJsonLine(picture) : album::pictureLine(picture))
-            << '\n';
+        out << (request.json ? pictureJsonLine(picture) : pictureLine(picture)) << '\n';
     out.flush();
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "platform/RemoteBrowserPages.h"
 
-#include "album/ImagePreview.h"
+#include "pagealbum/ImagePreview.h"
 #include "pages/BrowserPageLookup.h"
 #include "requests/VideoGalleryRequest.h"
 #include "startup/AppState.h"
@@ -66,7 +66,7 @@ protected:
     // The album of the page in state.browserPage into state.generatedPage, as the window does.
     bool showBrowserPageAlbum() {
         auto page =
-            album::browserPageAlbum(state.browserPage, pages, state.programFolder, messages);
+            pagealbum::browserPageAlbum(state.browserPage, pages, state.programFolder, messages);
         if (page)
             state.generatedPage = std::move(*page);
         return page.has_value();

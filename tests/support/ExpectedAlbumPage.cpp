@@ -1,6 +1,6 @@
 #include "ExpectedAlbumPage.h"
 
-#include "album/AlbumPrologue.h"
+#include "pagealbum/AlbumPrologue.h"
 
 namespace brisklet::test {
 namespace {
@@ -51,7 +51,7 @@ std::string expectedFooter() {
 }
 
 std::string expectedPrologue(const std::string& folder) {
-    std::string prologue(album::albumPrologue());
+    std::string prologue(pagealbum::albumPrologue());
     const auto link = prologue.find("ps.css");
     return prologue.replace(link, 6, folder + "/ps.css");
 }

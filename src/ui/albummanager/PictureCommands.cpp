@@ -2,12 +2,12 @@
 
 #include "AlbumList.h"
 #include "ManagerTexts.h"
-#include "album/DownloadReport.h"
 #include "albumdb/AlbumStore.h"
 #include "albumdb/SlideShowOrder.h"
-#include "platform/gui/DownloadWithProgress.h"
-#include "platform/gui/PickFolder.h"
+#include "downloads/DownloadReport.h"
 #include "ui/WebAddress.h"
+#include "ui/downloads/DownloadWithProgress.h"
+#include "ui/downloads/PickFolder.h"
 
 #include <QApplication>
 #include <QClipboard>

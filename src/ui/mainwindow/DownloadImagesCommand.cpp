@@ -1,8 +1,8 @@
 #include "DownloadImagesCommand.h"
 
-#include "album/DownloadReport.h"
+#include "downloads/DownloadReport.h"
 #include "pages/DocumentSnapshot.h"
-#include "platform/gui/DownloadWithProgress.h"
+#include "ui/downloads/DownloadWithProgress.h"
 
 #include <QTimer>
 #include <QWidget>

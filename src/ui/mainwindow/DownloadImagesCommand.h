@@ -1,9 +1,9 @@
 #pragma once
 
 #include "PaneDocument.h"
-#include "album/DownloadReport.h"
 #include "common/Messages.h"
-#include "platform/gui/PictureDownloader.h"
+#include "downloads/DownloadReport.h"
+#include "platform/network/PictureDownloader.h"
 
 #include <QObject>
 #include <QPointer>

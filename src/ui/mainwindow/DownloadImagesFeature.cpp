@@ -2,8 +2,8 @@
 
 #include "DownloadImagesCommand.h"
 #include "MainWindow.h"
-#include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
+#include "ui/downloads/PickFolder.h"
 
 namespace brisklet::ui {
 namespace {

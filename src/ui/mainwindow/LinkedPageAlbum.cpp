@@ -1,7 +1,7 @@
 #include "LinkedPageAlbum.h"
 
 #include "MainWindow.h"
-#include "album/ImagePreview.h"
+#include "pagealbum/ImagePreview.h"
 #include "platform/PictureFileSizes.h"
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
@@ -69,8 +69,8 @@ void LinkedPageAlbum::showAlbum(Result<DocumentSnapshot> document) {
             return;
     }
     AppState& state = m_window.state();
-    if (auto album = album::loadedPageAlbum(document, state.programFolder, state.albumLog,
-                                            m_window.messages())) {
+    if (auto album = pagealbum::loadedPageAlbum(document, state.programFolder, state.albumLog,
+                                                m_window.messages())) {
         m_window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
         m_window.setPicturePage(MainWindow::PicturePage::LoadedByAddress);
     }

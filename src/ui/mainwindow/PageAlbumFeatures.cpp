@@ -2,8 +2,8 @@
 
 #include "LinkedPageAlbum.h"
 #include "MainWindow.h"
-#include "album/ImagePreview.h"
 #include "common/Messages.h"
+#include "pagealbum/ImagePreview.h"
 #include "pages/BrowserPageLookup.h"
 #include "platform/DocumentSnapshotJson.h"
 #include "platform/LinkedPageAddress.h"
@@ -54,8 +54,8 @@ Status showPageAlbum(MainWindow& window) {
         return reported(window.messages(), targets.error().description);
     AppState& state = window.state();
     state.browserPage = findPageNamed(*targets, window.pageList().currentText().toStdString());
-    if (auto album = album::browserPageAlbum(state.browserPage, pages, state.programFolder,
-                                             window.messages()))
+    if (auto album = pagealbum::browserPageAlbum(state.browserPage, pages, state.programFolder,
+                                                 window.messages()))
         window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
     return success();
 }
@@ -66,7 +66,7 @@ Status showPageSnapshotAlbum(MainWindow& window) {
     // The sizes the page could not give are asked of their servers, as for a page picked.
     if (document)
         fillUnknownFileSizes(document->images, RemoteBrowserLimits().fileSizes);
-    if (auto album = album::documentAlbum(document, state.programFolder, window.messages())) {
+    if (auto album = pagealbum::documentAlbum(document, state.programFolder, window.messages())) {
         window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
         window.setPicturePage(MainWindow::PicturePage::ReadByExtension);
     }
@@ -97,7 +97,7 @@ void findBrowserPage(AppState& state, MessageService& messages) {
     state.browserPage = findPageShowing(*targets, state.pageUrl);
     if (!state.browserPage)
         messages.show(applicationWarning(
-            std::string(album::kImagePreviewImpossible) + "\n\n" +
+            std::string(pagealbum::kImagePreviewImpossible) + "\n\n" +
             RemoteBrowserPages::pageNotOpenMessage(userBrowserEndpoint(), state.pageUrl)));
 }
 

@@ -1,7 +1,6 @@
 #include "SlideShowFeature.h"
 
 #include "MainWindow.h"
-#include "album/AlbumPage.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 #include "platform/webengine/BrowserPane.h"
@@ -38,7 +37,7 @@ Status writeSlideShowOf(MainWindow& window, const std::vector<std::string>& addr
     AppState& state = window.state();
     auto page = slideshow::writeSlideShowPage(addresses, state.programFolder.string());
     if (!page) {
-        window.messages().show({std::string(album::kNoImagesFound), MainWindow::kCaption,
+        window.messages().show({std::string(kNoImagesFound), MainWindow::kCaption,
                                 MessageIcon::Exclamation, MessageButtons::Ok});
         return success();
     }

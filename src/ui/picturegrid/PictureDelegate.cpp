@@ -2,7 +2,7 @@
 
 #include "PictureRoles.h"
 #include "ThumbnailCache.h"
-#include "album/Kilobytes.h"
+#include "common/Kilobytes.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -132,7 +132,7 @@ QString sizeText(QSize pixels, qint64 bytes) {
     if (bytes >= kWholeFrom)
         parts << QString::number(qRound64(bytes / 1024.0)) + QStringLiteral(" KB");
     else if (bytes >= 0)
-        parts << QString::fromStdString(album::formatKilobytes(bytes)) + QStringLiteral(" KB");
+        parts << QString::fromStdString(formatKilobytes(bytes)) + QStringLiteral(" KB");
     return parts.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,6 @@
 #include "ThumbnailCache.h"
 
-#include "platform/gui/RegularFile.h"
+#include "platform/network/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>

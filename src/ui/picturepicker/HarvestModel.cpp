@@ -1,6 +1,6 @@
 #include "HarvestModel.h"
 
-#include "platform/gui/PictureHeaderReader.h"
+#include "platform/network/PictureHeaderReader.h"
 
 namespace brisklet::ui {
 namespace {

@@ -1,10 +1,10 @@
 #include "PickerActions.h"
 
-#include "album/DownloadReport.h"
 #include "albumdb/PictureAdditions.h"
+#include "downloads/DownloadReport.h"
 #include "platform/UserSettings.h"
-#include "platform/gui/DownloadWithProgress.h"
-#include "platform/gui/PickFolder.h"
+#include "ui/downloads/DownloadWithProgress.h"
+#include "ui/downloads/PickFolder.h"
 
 #include <QApplication>
 #include <QClipboard>

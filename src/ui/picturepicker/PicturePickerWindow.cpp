@@ -3,7 +3,7 @@
 #include "HarvestModel.h"
 #include "PickerFilterBar.h"
 #include "PictureViewer.h"
-#include "platform/gui/PictureHeaderReader.h"
+#include "platform/network/PictureHeaderReader.h"
 #include "ui/FocusRing.h"
 #include "ui/ScreenFit.h"
 #include "ui/picturegrid/PictureGrid.h"

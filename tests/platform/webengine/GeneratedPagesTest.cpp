@@ -1,4 +1,4 @@
-#include "album/AlbumPage.h"
+#include "pagealbum/AlbumPage.h"
 #include "platform/webengine/BrowserPane.h"
 #include "requests/RequestPage.h"
 #include "site/BuiltInSite.h"
@@ -88,8 +88,8 @@ private slots:
     void cleanupTestCase() { delete m_pane; }
 
     void albumPageHasItsStylesheet() {
-        write(*album::writeAlbumPage({{m_peer.url("/pixel.png").toStdString(), 4, 3, 100}},
-                                     m_folder.toStdString()));
+        write(*pagealbum::writeAlbumPage({{m_peer.url("/pixel.png").toStdString(), 4, 3, 100}},
+                                         m_folder.toStdString()));
         // ".gr { background: #5f6b7a; }" of ps.css
         QCOMPARE(evaluate(m_pane->page(),
                           "getComputedStyle(document.querySelector('.gr')).backgroundColor")
@@ -112,13 +112,13 @@ private slots:
                                                      silent.url, m_folder.toStdString()));
         // The form never gets its answer, so the request page stays; the previous page's
         // pictures must not count for it.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(m_pane->page(), "(() => { const form = document.forms[0]; "
-                                     "const picture = document.querySelector('form img'); "
-                                     "return !!form && form.action.includes('/Quillfen') && "
-                                     "!!picture && picture.naturalWidth > 0; })()")
-                .toBool(),
-            30000);
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(m_pane->page(),
+                                          "(() => { const form = document.forms[0]; "
+                                          "const picture = document.querySelector('form img'); "
+                                          "return !!form && form.action.includes('/Quillfen') && "
+                                          "!!picture && picture.naturalWidth > 0; })()")
+                                     .toBool(),
+                                 30000);
     }
 
     void pagesCannotReadFiles_data() {
@@ -128,8 +128,8 @@ private slots:
     }
     void pagesCannotReadFiles() {
         QFETCH(bool, albumPage);
-        write(albumPage ? *album::writeAlbumPage({{"http://127.0.0.1:9/a.png", 4, 3, 100}},
-                                                 m_folder.toStdString())
+        write(albumPage ? *pagealbum::writeAlbumPage({{"http://127.0.0.1:9/a.png", 4, 3, 100}},
+                                                     m_folder.toStdString())
                         : slideShow());
         QCOMPARE(evaluate(m_pane->page(), kReadFile.arg(m_secretUrl)).toString(),
                  QStringLiteral("refused"));

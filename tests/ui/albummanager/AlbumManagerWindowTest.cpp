@@ -4,13 +4,13 @@
 
 #include "albumdb/AlbumStore.h"
 #include "albumdb/SlideShowOrder.h"
-#include "platform/gui/PickFolder.h"
 #include "support/AlbumTestState.h"
 #include "support/Controls.h"
 #include "support/PictureServer.h"
 #include "ui/InputBox.h"
 #include "ui/albummanager/AlbumList.h"
 #include "ui/albummanager/AlbumPictureModel.h"
+#include "ui/downloads/PickFolder.h"
 #include "ui/picturegrid/PictureGrid.h"
 #include "ui/picturegrid/PictureRoles.h"
 

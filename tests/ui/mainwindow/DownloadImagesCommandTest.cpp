@@ -1,8 +1,8 @@
 #include "ui/mainwindow/DownloadImagesCommand.h"
 
-#include "platform/gui/PickFolder.h"
 #include "support/PictureServer.h"
 #include "support/RecordingMessageService.h"
+#include "ui/downloads/PickFolder.h"
 #include "ui/mainwindow/PaneDocument.h"
 
 #include <QApplication>

@@ -1,9 +1,8 @@
 #include "ui/mainwindow/MainWindow.h"
 
-#include "album/AlbumPage.h"
 #include "albumdb/AlbumStore.h"
+#include "pagealbum/AlbumPage.h"
 #include "platform/UserSettings.h"
-#include "platform/gui/PickFolder.h"
 #include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
@@ -17,6 +16,7 @@
 #include "support/WebEngineTestMain.h"
 #include "ui/FocusRing.h"
 #include "ui/SelectAlbumDialog.h"
+#include "ui/downloads/PickFolder.h"
 #include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/DialogAlbumChooser.h"
 #include "ui/mainwindow/GallerySite.h"
@@ -746,8 +746,8 @@ private slots:
             openedUrls.push_back(url);
             return true;
         });
-        auto album = album::writeAlbumPage({PictureInfo{address.toStdString(), 120, 90, 2048}},
-                                           m_folder->path().string());
+        auto album = pagealbum::writeAlbumPage({PictureInfo{address.toStdString(), 120, 90, 2048}},
+                                               m_folder->path().string());
         QVERIFY(album.ok());
         QVERIFY(pane().waitUntilLoaded());
         pane().writePage(*album);

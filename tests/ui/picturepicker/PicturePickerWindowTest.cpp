@@ -5,10 +5,10 @@
 
 #include "albumdb/AlbumStore.h"
 #include "platform/UserSettings.h"
-#include "platform/gui/PickFolder.h"
 #include "support/AlbumTestState.h"
 #include "support/LoopbackSite.h"
 #include "support/PictureOfDimensions.h"
+#include "ui/downloads/PickFolder.h"
 #include "ui/picturegrid/PictureGrid.h"
 #include "ui/picturegrid/PictureRoles.h"
 #include "ui/picturepicker/HarvestModel.h"

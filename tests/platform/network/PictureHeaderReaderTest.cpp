@@ -1,0 +1,242 @@
+#include "platform/network/PictureHeaderReader.h"
+
+#include "support/PictureOfDimensions.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <thread>
+
+using namespace brisklet;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::size_t kHugeBody = 200 * 1024 * 1024;
+
+// Pictures served on loopback, each with a fault the reader meets.
+class HeaderServer {
+public:
+    HeaderServer() {
+        m_server.Get("/range/(.*)", [this](const httplib::Request& request, auto& out) {
+            m_rangeAsked = request.has_header("Range");
+            out.set_content(m_large, "image/png"); // answers the range asked for
+        });
+        m_server.Get("/huge.png", [this](const httplib::Request&, httplib::Response& out) {
+            // Ignores the range and streams 200 MB; counts what it got to send.
+            out.set_chunked_content_provider("image/png", [this](std::size_t, auto& sink) {
+                const std::string chunk =
+                    m_sent == 0
+                        ? m_large + std::string(64 * 1024 - m_large.size() % (64 * 1024), '\0')
+                        : std::string(64 * 1024, '\0');
+                if (m_sent >= kHugeBody || !sink.write(chunk.data(), chunk.size())) {
+                    sink.done();
+                    return m_sent < kHugeBody ? false : true;
+                }
+                m_sent += chunk.size();
+                return true;
+            });
+        });
+        m_server.Get("/page.png", [](const httplib::Request&, auto& out) {
+            out.set_content("<html><body>Not here</body></html>", "text/html");
+        });
+        m_server.Get("/lying.png", [this](const httplib::Request&, auto& out) {
+            out.set_content(m_lying, "image/png");
+        });
+        m_server.Get("/missing.png", [](const httplib::Request&, auto& out) {
+            out.status = 404;
+            out.set_content("gone", "text/plain");
+        });
+        m_server.Get("/silent.png", [this](const httplib::Request&, auto&) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stopping; });
+        });
+        m_server.Get("/gate/(.*)", [this](const httplib::Request&, auto& out) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_mostAtGate = std::max(m_mostAtGate, ++m_atGate);
+                m_changed.wait(lock, [this] { return m_open || m_stopping; });
+                --m_atGate;
+            }
+            out.set_content(m_small, "image/png");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::yield();
+    }
+    ~HeaderServer() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
+    std::size_t hugeBytesSent() const { return m_sent; }
+    bool rangeAsked() const { return m_rangeAsked; }
+    void openGate() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    int mostAtGate() {
+        std::lock_guard lock(m_mutex);
+        return m_mostAtGate;
+    }
+    const std::string& largePicture() const { return m_large; }
+
+private:
+    static std::uint32_t crc32(const std::string& bytes) {
+        std::uint32_t crc = 0xffffffffu;
+        for (const unsigned char byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    // A PNG of 2 x 2 pixels whose header claims 60000 x 40000.
+    static std::string lyingPicture() {
+        std::string png = test::pictureOfDimensions(2, 2);
+        const unsigned char claimed[8] = {0, 0, 0xea, 0x60, 0, 0, 0x9c, 0x40};
+        png.replace(16, 8, reinterpret_cast<const char*>(claimed), 8); // IHDR width, height
+        const std::uint32_t crc = crc32(png.substr(12, 17));
+        for (int i = 0; i < 4; ++i)
+            png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+        return png;
+    }
+
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    const std::string m_large = test::pictureOfDimensions(1200, 900);
+    const std::string m_small = test::pictureOfDimensions(30, 20);
+    const std::string m_lying = lyingPicture();
+    std::atomic<std::size_t> m_sent = 0;
+    std::atomic<bool> m_rangeAsked = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_stopping = false;
+    bool m_open = false;
+    int m_atGate = 0;
+    int m_mostAtGate = 0;
+};
+
+class HeaderReading : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "PictureHeaderReaderTest";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    // The pictures at `addresses` after their headers were read.
+    std::vector<HarvestedPicture> read(const std::vector<std::string>& addresses) {
+        std::vector<HarvestedPicture> pictures;
+        for (const auto& address : addresses)
+            pictures.push_back({.address = address, .kind = PictureKind::Link});
+        readUnknownNaturalSizes(pictures, options);
+        return pictures;
+    }
+
+    HeaderServer server;
+    HeaderReadOptions options{.timeout = 1500ms};
+};
+
+TEST_F(HeaderReading, SizeTypeAndBytesComeFromTheFirstBytes) {
+    const auto pictures = read({server.url("/range/big.png")});
+    EXPECT_TRUE(server.rangeAsked());
+    EXPECT_EQ(pictures[0].natural, (PixelSize{1200, 900}));
+    EXPECT_EQ(pictures[0].type, "png");
+    EXPECT_EQ(pictures[0].bytes, static_cast<std::int64_t>(server.largePicture().size()))
+        << "the whole file's, from the range's total";
+    EXPECT_EQ(pictures[0].problem, "");
+}
+
+TEST_F(HeaderReading, AServerIgnoringTheRangeIsNotReadToTheEnd) {
+    const auto pictures = read({server.url("/huge.png")});
+    EXPECT_EQ(pictures[0].natural, (PixelSize{1200, 900}));
+    // What the sockets hold between the two ends, never the 200 MB.
+    EXPECT_LT(server.hugeBytesSent(), kHugeBody / 8);
+}
+
+TEST_F(HeaderReading, WhatIsNoPictureSaysWhy) {
+    const struct {
+        std::string address;
+        std::string problem;
+    } cases[] = {
+        {server.url("/page.png"), "not a picture (text/html)"},
+        {server.url("/missing.png"), "the server answered 404"},
+        {server.url("/silent.png"), "no answer within 1 seconds"},
+        {"javascript:alert(1)", "cannot be read from this address"},
+        {"data:text/plain,hello", "not a picture"},
+        {"http://127.0.0.1:1/refused.png", "Connection refused"},
+    };
+    for (const auto& each : cases) {
+        // As the page reported it: the bytes of whatever answer the browser had.
+        std::vector<HarvestedPicture> pictures{{.address = each.address, .bytes = 326}};
+        readUnknownNaturalSizes(pictures, options);
+        EXPECT_FALSE(pictures[0].bytes.has_value()) << each.address;
+        EXPECT_FALSE(pictures[0].natural.has_value()) << each.address;
+        EXPECT_EQ(pictures[0].problem, each.problem) << each.address;
+    }
+}
+
+TEST_F(HeaderReading, HeadersAreTakenAsTheySayWithoutDecodingThePicture) {
+    const QByteArray png = QByteArray::fromStdString(test::pictureOfDimensions(7, 5)).toBase64();
+    const auto pictures =
+        read({server.url("/lying.png"), "data:image/png;base64," + png.toStdString()});
+    EXPECT_EQ(pictures[0].natural, (PixelSize{60000, 40000}));
+    EXPECT_EQ(pictures[1].natural, (PixelSize{7, 5}));
+    EXPECT_EQ(pictures[1].type, "png");
+}
+
+TEST_F(HeaderReading, KnownSizesAreNotAskedAgain) {
+    std::vector<HarvestedPicture> pictures{
+        {.address = server.url("/missing.png"), .natural = PixelSize{4, 3}}};
+    readUnknownNaturalSizes(pictures, options);
+    EXPECT_EQ(pictures[0].natural, (PixelSize{4, 3}));
+    EXPECT_EQ(pictures[0].problem, "");
+}
+
+TEST_F(HeaderReading, NoMoreAtOnceThanAllowed) {
+    // Fewer than the network's own six connections to one server, so that the bound seen is
+    // the reader's.
+    options.maxParallel = 3;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 20; ++i)
+        addresses.push_back(server.url("/gate/" + std::to_string(i) + ".png"));
+    std::vector<HarvestedPicture> pictures;
+    for (const auto& address : addresses)
+        pictures.push_back({.address = address});
+    std::thread opener([&] {
+        // Once the first reads are held, a reader that did not keep to its bound would have
+        // had time to send more.
+        while (server.mostAtGate() < 3)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(300ms);
+        server.openGate();
+    });
+    readUnknownNaturalSizes(pictures, options);
+    opener.join();
+    EXPECT_EQ(server.mostAtGate(), 3);
+    for (const auto& each : pictures)
+        EXPECT_EQ(each.natural, (PixelSize{30, 20})) << each.address << ": " << each.problem;
+}
+
+} // namespace
