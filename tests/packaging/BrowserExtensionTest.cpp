@@ -96,12 +96,8 @@ private:
 
 private slots:
     void initTestCase() {
+        BRISKLET_REQUIRE_PROGRAMS(QStringLiteral("chromium"));
         const auto chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        // A machine without it only skips; continuous integration must have it.
-        if (chromium.isEmpty() && qEnvironmentVariableIsSet("CI"))
-            QFAIL("Chromium is not installed");
-        if (chromium.isEmpty())
-            QSKIP("Chromium is not installed");
         QVERIFY(m_standIn.registerHost());
 
         QStringList arguments{QStringLiteral("--headless=new"),

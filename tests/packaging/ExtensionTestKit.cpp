@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <fstream>
 
@@ -78,6 +79,14 @@ QString entryProbeScript() {
 QJsonArray everyEntry() {
     return {QStringLiteral("brisklet-slide-show"), QStringLiteral("brisklet-album"),
             QStringLiteral("brisklet-page-images"), QStringLiteral("missing")};
+}
+
+QString missingPrograms(const QStringList& programs) {
+    QStringList missing;
+    for (const QString& program : programs)
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            missing << program;
+    return missing.join(QStringLiteral(", "));
 }
 
 } // namespace brisklet::test

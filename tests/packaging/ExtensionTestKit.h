@@ -48,4 +48,20 @@ QString entryClickScript(const QString& entry);
 QString entryProbeScript();
 QJsonArray everyEntry();
 
+// Of the programs a browser test drives, those not found on the PATH, joined by ", ".
+QString missingPrograms(const QStringList& programs);
+
 } // namespace brisklet::test
+
+// Ends the test function when one of the programs is missing: a machine without them only
+// skips; continuous integration (CI set) must have them, so there it fails.
+#define BRISKLET_REQUIRE_PROGRAMS(...)                                                             \
+    do {                                                                                           \
+        const QString missing = brisklet::test::missingPrograms({__VA_ARGS__});                    \
+        if (!missing.isEmpty() && qEnvironmentVariableIsSet("CI"))                                 \
+            QFAIL(qPrintable(QStringLiteral("Not installed: ") + missing));                        \
+        if (!missing.isEmpty())                                                                    \
+            QSKIP(qPrintable(QStringLiteral("Not installed: ") + missing));                        \
+    } while (false)
+
+namespace brisklet::test {} // namespace brisklet::test

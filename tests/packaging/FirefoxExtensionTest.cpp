@@ -106,12 +106,8 @@ private:
 
 private slots:
     void initTestCase() {
+        BRISKLET_REQUIRE_PROGRAMS(QStringLiteral("firefox-esr"));
         const auto firefox = QStandardPaths::findExecutable(QStringLiteral("firefox-esr"));
-        // A machine without it only skips; continuous integration must have it.
-        if (firefox.isEmpty() && qEnvironmentVariableIsSet("CI"))
-            QFAIL("Firefox ESR is not installed");
-        if (firefox.isEmpty())
-            QSKIP("Firefox ESR is not installed");
         QVERIFY(m_standIn.registerHost());
         const auto failure =
             m_firefox.start(firefox, m_standIn.environment(),

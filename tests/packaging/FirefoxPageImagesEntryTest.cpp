@@ -46,14 +46,8 @@ private:
 
 private slots:
     void initTestCase() {
+        BRISKLET_REQUIRE_PROGRAMS(QStringLiteral("firefox-esr"), QStringLiteral("xdotool"));
         const auto firefox = QStandardPaths::findExecutable(QStringLiteral("firefox-esr"));
-        const bool tools = !firefox.isEmpty() &&
-                           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-        // A machine without them only skips; continuous integration must have them.
-        if (!tools && qEnvironmentVariableIsSet("CI"))
-            QFAIL("Firefox ESR or xdotool is not installed");
-        if (!tools)
-            QSKIP("Firefox ESR or xdotool is not installed");
         m_display.emplace();
         if (m_display->name().empty())
             QSKIP("Xvfb is not available");

@@ -115,14 +115,8 @@ private:
 
 private slots:
     void initTestCase() {
+        BRISKLET_REQUIRE_PROGRAMS(QStringLiteral("chromium"), QStringLiteral("xdotool"));
         const auto chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        const bool tools = !chromium.isEmpty() &&
-                           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-        // A machine without them only skips; continuous integration must have them.
-        if (!tools && qEnvironmentVariableIsSet("CI"))
-            QFAIL("Chromium or xdotool is not installed");
-        if (!tools)
-            QSKIP("Chromium or xdotool is not installed");
         m_display.emplace();
         if (m_display->name().empty())
             QSKIP("Xvfb is not available");

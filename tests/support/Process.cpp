@@ -157,4 +157,21 @@ std::vector<ProcessResult> runProcessesAtOnce(const std::filesystem::path& progr
     return results;
 }
 
+std::string readLineWithin(int from, std::chrono::milliseconds limit) {
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{from, POLLIN, 0};
+        if (poll(&readable, 1, 100) <= 0)
+            continue;
+        char next = 0;
+        if (read(from, &next, 1) != 1)
+            return {};
+        if (next == '\n')
+            return line;
+        line += next;
+    }
+    return {};
+}
+
 } // namespace brisklet::test

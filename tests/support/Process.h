@@ -46,6 +46,11 @@ ProcessResult runProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
 
+// The first line a child writes to `from` (its line break left off), as servers that tell
+// their address or display number once they accept clients; empty when none came within
+// `limit` or the pipe closed first.
+std::string readLineWithin(int from, std::chrono::milliseconds limit);
+
 // Starts all of them at once, then waits for all.
 std::vector<ProcessResult> runProcessesAtOnce(const std::filesystem::path& program,
                                               const std::vector<std::vector<std::string>>& runs,

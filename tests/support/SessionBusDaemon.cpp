@@ -1,10 +1,11 @@
 #include "SessionBusDaemon.h"
 
+#include "Process.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,7 @@
 namespace brisklet::test {
 namespace {
 
-constexpr int kStartLimitMs = 30000;
+constexpr std::chrono::seconds kStartLimit{30};
 constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
 
 // The session bus's rules without its service folders: only what a test starts answers.
@@ -24,25 +25,6 @@ std::string configuration(const std::filesystem::path& folder) {
            "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
            "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
            "<allow own=\"*\"/></policy></busconfig>\n";
-}
-
-// The line the daemon writes once it accepts clients: its address.
-std::string readLine(int from) {
-    std::string line;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd readable{from, POLLIN, 0};
-        if (poll(&readable, 1, 100) <= 0)
-            continue;
-        char next = 0;
-        if (read(from, &next, 1) != 1)
-            return {};
-        if (next == '\n')
-            return line;
-        line += next;
-    }
-    return {};
 }
 
 } // namespace
@@ -71,7 +53,7 @@ SessionBusDaemon::SessionBusDaemon() {
     }
     close(pipeEnds[1]);
     if (m_pid > 0)
-        m_address = readLine(pipeEnds[0]);
+        m_address = readLineWithin(pipeEnds[0], kStartLimit);
     close(pipeEnds[0]);
 }
 

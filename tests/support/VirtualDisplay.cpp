@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -13,26 +12,7 @@
 namespace brisklet::test {
 namespace {
 
-constexpr int kStartLimitMs = 30000;
-
-// The line the server writes once it accepts clients: its display number.
-std::string readDisplayNumber(int from) {
-    std::string number;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd readable{from, POLLIN, 0};
-        if (poll(&readable, 1, 100) <= 0)
-            continue;
-        char next = 0;
-        if (read(from, &next, 1) != 1)
-            return {};
-        if (next == '\n')
-            return number;
-        number += next;
-    }
-    return {};
-}
+constexpr std::chrono::seconds kStartLimit{30};
 
 ProcessResult xdotool(const std::string& display, const std::vector<std::string>& arguments) {
     ProcessOptions onTheDisplay;
@@ -62,7 +42,7 @@ VirtualDisplay::VirtualDisplay() {
         _exit(127);
     }
     close(pipeEnds[1]);
-    const std::string number = m_pid > 0 ? readDisplayNumber(pipeEnds[0]) : std::string();
+    const std::string number = m_pid > 0 ? readLineWithin(pipeEnds[0], kStartLimit) : std::string();
     close(pipeEnds[0]);
     if (!number.empty())
         m_name = ":" + number;
