@@ -64,6 +64,8 @@ public:
             }
             out.set_content(m_small, "image/png");
         });
+        // Clients share their connections: stop() need not wait long for the idle ones.
+        m_server.set_keep_alive_timeout(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -181,9 +183,9 @@ TEST_F(HeaderReading, WhatIsNoPictureSaysWhy) {
         std::string problem;
     } cases[] = {
         {server.url("/page.png"), "not a picture (text/html)"},
-        {server.url("/missing.png"), "the server answered 404"},
+        {server.url("/missing.png"), "the server answered 404 Not Found"},
         {server.url("/silent.png"), "no answer within 1 seconds"},
-        {"javascript:alert(1)", "cannot be read from this address"},
+        {"javascript:alert(1)", "this kind of address cannot be read"},
         {"data:text/plain,hello", "not a picture"},
         {"http://127.0.0.1:1/refused.png", "Connection refused"},
     };
