@@ -60,7 +60,8 @@ struct PictureDownloader::Transfer {
     std::size_t index = 0;
     std::unique_ptr<BoundedFetch> fetch; // the picture comes from a server...
     QFile source;                        // ...or from a local file
-    QFile file; // the part file: removed unless it was closed to take its name
+    // The part file: removed unless it was closed to take its name.
+    QFile file;
     QString writeError;
 
     ~Transfer() {

@@ -7,8 +7,10 @@
 #include <QUrl>
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace brisklet;
@@ -206,6 +208,24 @@ TEST_F(HeaderReading, HeadersAreTakenAsTheySayWithoutDecodingThePicture) {
     EXPECT_EQ(pictures[0].natural, (PixelSize{60000, 40000}));
     EXPECT_EQ(pictures[1].natural, (PixelSize{7, 5}));
     EXPECT_EQ(pictures[1].type, "png");
+}
+
+// Read in place, as every reader reads a file: a FIFO, which could keep it waiting for ever,
+// is refused unread.
+TEST_F(HeaderReading, FileAddressesAreReadWhereTheyStand) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("picture.png");
+    const QString fifo = folder.filePath("pipe.png");
+    std::ofstream(picture.toStdString(), std::ios::binary) << test::pictureOfDimensions(40, 30);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const auto pictures = read({QUrl::fromLocalFile(picture).toString().toStdString(),
+                                QUrl::fromLocalFile(fifo).toString().toStdString()});
+
+    EXPECT_EQ(pictures[0].natural, (PixelSize{40, 30}));
+    EXPECT_EQ(pictures[0].type, "png");
+    EXPECT_FALSE(pictures[1].natural.has_value());
+    EXPECT_EQ(pictures[1].problem, fifo.toStdString() + " is a FIFO, not a regular file");
 }
 
 TEST_F(HeaderReading, KnownSizesAreNotAskedAgain) {
