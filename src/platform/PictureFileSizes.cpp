@@ -1,13 +1,12 @@
 #include "PictureFileSizes.h"
 
+#include "BoundedFetch.h"
 #include "BoundedWait.h"
 
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,11 +20,9 @@ std::optional<std::int64_t> localFileSize(const QUrl& url) {
     return file.size();
 }
 
-std::optional<std::int64_t> contentLength(QNetworkReply* reply) {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 ||
-        !length.isValid())
+std::optional<std::int64_t> contentLength(const BoundedFetch& fetch) {
+    const QVariant length = fetch.header(QNetworkRequest::ContentLengthHeader);
+    if (!fetch.isFinished() || fetch.failure() || !length.isValid())
         return std::nullopt;
     return length.toLongLong();
 }
@@ -34,9 +31,8 @@ std::optional<std::int64_t> contentLength(QNetworkReply* reply) {
 
 void fillUnknownFileSizes(std::vector<PictureInfo>& pictures, int milliseconds) {
     std::map<std::string, std::optional<std::int64_t>> sizes;
-    std::map<std::string, QNetworkReply*> pending;
-    QNetworkAccessManager network;
-    network.setTransferTimeout(milliseconds);
+    std::map<std::string, std::unique_ptr<BoundedFetch>> pending;
+    const FetchOptions options{.idleTimeout = std::chrono::milliseconds(milliseconds)};
     for (const auto& picture : pictures) {
         if (!picture.sizeToFind() || sizes.count(picture.src) || pending.count(picture.src))
             continue;
@@ -44,23 +40,22 @@ void fillUnknownFileSizes(std::vector<PictureInfo>& pictures, int milliseconds) 
         if (url.isLocalFile())
             sizes[picture.src] = localFileSize(url);
         else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-            pending[picture.src] = network.head(QNetworkRequest(url));
+            pending[picture.src] = std::make_unique<BoundedFetch>(QNetworkRequest(url), options);
     }
 
     BoundedWait everyReply(milliseconds);
     std::size_t open = pending.size();
-    for (const auto& [address, reply] : pending)
-        QObject::connect(reply, &QNetworkReply::finished, everyReply.context(), [&] {
+    for (const auto& [address, fetch] : pending) {
+        QObject::connect(fetch.get(), &BoundedFetch::finished, everyReply.context(), [&] {
             if (--open == 0)
                 everyReply.finish();
         });
+        fetch->head();
+    }
     if (open > 0)
         everyReply.exec();
-    for (auto& [address, reply] : pending) {
-        sizes[address] = reply->isFinished() ? contentLength(reply) : std::nullopt;
-        reply->abort();
-        reply->deleteLater();
-    }
+    for (const auto& [address, fetch] : pending)
+        sizes[address] = contentLength(*fetch);
 
     for (auto& picture : pictures) {
         if (picture.sizeToFind())

@@ -1,5 +1,6 @@
 #include "RemoteBrowserPages.h"
 
+#include "BoundedFetch.h"
 #include "BoundedWait.h"
 #include "DebuggingSession.h"
 #include "DocumentSnapshotJson.h"
@@ -8,8 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -111,16 +110,14 @@ std::string RemoteBrowserPages::pageNotOpenMessage(const QUrl& endpoint,
 Result<std::vector<BrowserTarget>> RemoteBrowserPages::targets() {
     if (m_endpoint.scheme() != QLatin1String("http") || m_endpoint.host().isEmpty())
         return Error{kNoBrowser, noBrowserMessage(m_endpoint)};
-    QNetworkAccessManager network;
     QUrl listUrl = m_endpoint;
     listUrl.setPath(QStringLiteral("/json/list"));
-    QNetworkRequest request(listUrl);
-    request.setTransferTimeout(m_limits.list);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    if (!waitForSignal(reply.get(), &QNetworkReply::finished, m_limits.list) ||
-        reply->error() != QNetworkReply::NoError)
+    BoundedFetch fetch(QNetworkRequest(listUrl),
+                       {.idleTimeout = std::chrono::milliseconds(m_limits.list)});
+    fetch.get();
+    if (!waitForSignal(&fetch, &BoundedFetch::finished, m_limits.list) || fetch.failure())
         return Error{kNoBrowser, noBrowserMessage(m_endpoint)};
-    const QJsonDocument list = QJsonDocument::fromJson(reply->readAll());
+    const QJsonDocument list = QJsonDocument::fromJson(fetch.body());
     if (!list.isArray())
         return Error{kNoBrowser, noBrowserMessage(m_endpoint)};
     return readTargets(list.array());

@@ -26,6 +26,8 @@ LoopbackSite::LoopbackSite() : m_server(std::make_unique<httplib::Server>()) {
         }
         response.set_content(found->second.body, found->second.contentType);
     });
+    // Clients share their connections: stop() need not wait long for the idle ones.
+    m_server->set_keep_alive_timeout(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("cannot listen on loopback");

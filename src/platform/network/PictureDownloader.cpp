@@ -2,10 +2,9 @@
 
 #include "RegularFile.h"
 #include "downloads/DownloadNames.h"
+#include "platform/BoundedFetch.h"
 
 #include <QDir>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -14,14 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <unistd.h>
 
 namespace brisklet {
 namespace {
 
-// Bounds what a reply holds between two reads, so memory stays flat whatever the picture size.
-constexpr qint64 kReplyBufferBytes = 256 * 1024;
 // What a local file gives between two turns of the event loop, so that Cancel is heard.
 constexpr qint64 kLocalStepBytes = 1024 * 1024;
 // How far a clash found at the last moment may push the numbered name.
@@ -50,44 +46,6 @@ std::string refusal(const QUrl& url) {
     return {};
 }
 
-std::string spanText(std::chrono::milliseconds span) {
-    if (span.count() % 1000 == 0)
-        return std::to_string(span.count() / 1000) + " seconds";
-    return std::to_string(span.count()) + " milliseconds";
-}
-
-// Redirects are followed only to addresses at least as safe: Qt ends one to plain http with
-// its own error, and one to any other scheme (file: among them) as an unknown protocol.
-bool isRefusedRedirect(QNetworkReply::NetworkError error, int status) {
-    return error == QNetworkReply::InsecureRedirectError ||
-           (error == QNetworkReply::ProtocolUnknownError && status >= 300 && status < 400);
-}
-
-// Our own aborts are cancels; any other cancel is the idle timeout.
-std::string describeFailure(QNetworkReply& reply, const DownloadOptions& options) {
-    const QNetworkReply::NetworkError error = reply.error();
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (error == QNetworkReply::OperationCanceledError)
-        return "no answer from the server for " + spanText(options.idleTimeout);
-    if (isRefusedRedirect(error, status.toInt()))
-        return "the server sent it on to a less safe address, which is not followed: " +
-               reply.header(QNetworkRequest::LocationHeader).toUrl().toString().toStdString();
-    if (error != QNetworkReply::TooManyRedirectsError && status.isValid() &&
-        (status.toInt() < 200 || status.toInt() >= 300))
-        return "the server answered " + std::to_string(status.toInt()) + " " +
-               reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
-    return reply.errorString().toStdString();
-}
-
-// A connection closed early can still end without an error: the length tells.
-std::string truncation(const QNetworkReply& reply, qint64 received) {
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (!length.isValid() || length.toLongLong() == received)
-        return {};
-    return "the connection closed after " + std::to_string(received) + " of " +
-           std::to_string(length.toLongLong()) + " bytes";
-}
-
 } // namespace
 
 std::vector<PlannedDownload> planDownloadsInto(const QString& folder,
@@ -100,16 +58,13 @@ std::vector<PlannedDownload> planDownloadsInto(const QString& folder,
 
 struct PictureDownloader::Transfer {
     std::size_t index = 0;
-    QNetworkReply* reply = nullptr; // the picture comes from a server...
-    QFile source;                   // ...or from a local file
-    QFile file;                     // the part file: removed unless it was closed to take its name
+    std::unique_ptr<BoundedFetch> fetch; // the picture comes from a server...
+    QFile source;                        // ...or from a local file
+    // The part file: removed unless it was closed to take its name.
+    QFile file;
     QString writeError;
 
     ~Transfer() {
-        if (reply != nullptr) {
-            reply->disconnect();
-            reply->deleteLater();
-        }
         if (file.isOpen()) {
             file.close();
             file.remove();
@@ -131,19 +86,25 @@ struct PictureDownloader::Transfer {
         return false;
     }
 
+    // Puts `bytes` into the file; false when the file refused them.
+    bool write(const char* bytes, qint64 size) {
+        if (file.write(bytes, size) == size)
+            return true;
+        writeError = file.errorString();
+        return false;
+    }
+
     // Moves what `from` holds, up to atMost bytes, into the file: how much it moved, or -1
     // when the file refused it.
-    qint64 drain(QIODevice& from, qint64 atMost = std::numeric_limits<qint64>::max()) {
+    qint64 drain(QIODevice& from, qint64 atMost) {
         char buffer[64 * 1024];
         qint64 moved = 0;
         while (moved < atMost) {
             const qint64 read = from.read(buffer, std::min<qint64>(sizeof buffer, atMost - moved));
             if (read <= 0)
                 break;
-            if (file.write(buffer, read) != read) {
-                writeError = file.errorString();
+            if (!write(buffer, read))
                 return -1;
-            }
             moved += read;
         }
         return moved;
@@ -151,20 +112,10 @@ struct PictureDownloader::Transfer {
 };
 
 PictureDownloader::PictureDownloader(DownloadOptions options, QObject* parent)
-    : QObject(parent), m_options(options) {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+    : QObject(parent), m_options(options) {}
 
-PictureDownloader::~PictureDownloader() {
-    m_cancelled = true;
-    for (const auto& transfer : m_active)
-        if (transfer->reply != nullptr)
-            transfer->reply->disconnect(this);
-    for (const auto& transfer : m_active)
-        if (transfer->reply != nullptr)
-            transfer->reply->abort();
-    m_active.clear();
-}
+// The transfers go without a word: their fetches stop and their part files are removed.
+PictureDownloader::~PictureDownloader() = default;
 
 void PictureDownloader::start(const QString& folder, std::vector<PlannedDownload> plan) {
     m_folder = folder;
@@ -187,19 +138,19 @@ void PictureDownloader::cancel() {
     m_cancelled = true;
     for (; m_next < m_plan.size(); ++m_next)
         settle(m_next, DownloadState::Cancelled, {});
-    // Copies of local files stop here; aborting finishes a reply, which may take it out of
+    // Copies of local files stop here; cancelling a fetch finishes it, which takes it out of
     // m_active at once.
-    std::vector<QPointer<QNetworkReply>> replies;
+    std::vector<QPointer<BoundedFetch>> fetches;
     for (const auto& transfer : m_active) {
-        if (transfer->reply != nullptr)
-            replies.emplace_back(transfer->reply);
+        if (transfer->fetch)
+            fetches.emplace_back(transfer->fetch.get());
         else
             settle(transfer->index, DownloadState::Cancelled, {});
     }
-    std::erase_if(m_active, [](const auto& transfer) { return transfer->reply == nullptr; });
-    for (const auto& reply : replies)
-        if (reply)
-            reply->abort();
+    std::erase_if(m_active, [](const auto& transfer) { return !transfer->fetch; });
+    for (const auto& fetch : fetches)
+        if (fetch)
+            fetch->cancel();
     finishIfDone();
 }
 
@@ -233,40 +184,32 @@ void PictureDownloader::begin(std::size_t index) {
 }
 
 void PictureDownloader::fetch(Transfer& transfer, const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(static_cast<int>(m_options.idleTimeout.count()));
-    request.setMaximumRedirectsAllowed(m_options.maxRedirects);
-    // Saved as served, and the received length can be held against Content-Length.
-    request.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply* reply = m_network.get(request);
-    reply->setReadBufferSize(kReplyBufferBytes);
-    transfer.reply = reply;
-
+    // Saved as served.
+    const FetchOptions options{.idleTimeout = m_options.idleTimeout,
+                               .maxRedirects = m_options.maxRedirects,
+                               .asServed = true};
+    transfer.fetch = std::make_unique<BoundedFetch>(QNetworkRequest(url), options);
     Transfer* raw = &transfer;
-    connect(reply, &QNetworkReply::readyRead, this, [raw] {
-        if (raw->drain(*raw->reply) < 0)
-            raw->reply->abort();
+    connect(raw->fetch.get(), &BoundedFetch::received, this, [raw](const QByteArray& piece) {
+        if (!raw->write(piece.constData(), piece.size()))
+            raw->fetch->cancel();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, raw] { replyFinished(*raw); });
+    connect(raw->fetch.get(), &BoundedFetch::finished, this, [this, raw] { fetchFinished(*raw); });
+    raw->fetch->get(BoundedFetch::Body::Streamed);
 }
 
-void PictureDownloader::replyFinished(Transfer& transfer) {
+// A cancelled fetch is the user's cancel, or the file that refused what came.
+void PictureDownloader::fetchFinished(Transfer& transfer) {
     const std::size_t index = transfer.index;
-    QNetworkReply& reply = *transfer.reply;
-    if (reply.error() == QNetworkReply::NoError)
-        transfer.drain(reply);
-
-    if (!transfer.writeError.isEmpty()) {
+    const std::optional<FetchFailure>& failure = transfer.fetch->failure();
+    if (!transfer.writeError.isEmpty())
         settle(index, DownloadState::Failed, writeFailure(transfer));
-    } else if (reply.error() == QNetworkReply::OperationCanceledError && m_cancelled) {
+    else if (failure && failure->kind == FetchFailure::Kind::Cancelled)
         settle(index, DownloadState::Cancelled, {});
-    } else if (reply.error() != QNetworkReply::NoError) {
-        settle(index, DownloadState::Failed, describeFailure(reply, m_options));
-    } else if (const std::string cut = truncation(reply, transfer.file.pos()); !cut.empty()) {
-        settle(index, DownloadState::Failed, cut);
-    } else {
+    else if (failure)
+        settle(index, DownloadState::Failed, describe(*failure).toStdString());
+    else
         save(transfer);
-    }
     retire(transfer);
 }
 

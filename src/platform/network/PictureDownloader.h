@@ -3,7 +3,6 @@
 #include "downloads/DownloadPlan.h"
 #include "downloads/DownloadReport.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -49,7 +48,7 @@ private:
     void startNext();
     void begin(std::size_t index);
     void fetch(Transfer& transfer, const QUrl& url);
-    void replyFinished(Transfer& transfer);
+    void fetchFinished(Transfer& transfer);
     void copyLocal(std::size_t index);
     std::string writeFailure(const Transfer& transfer) const;
     void save(Transfer& transfer);
@@ -58,7 +57,6 @@ private:
     void finishIfDone();
 
     DownloadOptions m_options;
-    QNetworkAccessManager m_network;
     QString m_folder;
     std::vector<PlannedDownload> m_plan;
     std::vector<DownloadResult> m_results;

@@ -1,15 +1,13 @@
 #include "PictureHeaderReader.h"
 
+#include "RegularFile.h"
+#include "platform/BoundedFetch.h"
 #include "platform/BoundedWait.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QUrl>
-#include <algorithm>
 
 namespace brisklet {
 namespace {
@@ -44,14 +42,24 @@ std::optional<QByteArray> dataPayload(const QString& address) {
     return QByteArray::fromPercentEncoding(payload);
 }
 
+// The first bytes of a file or data: address, read where they stand.
+Result<QByteArray> bytesInPlace(const QString& address, const QUrl& url, qint64 maxBytes) {
+    if (!url.isLocalFile())
+        return dataPayload(address).value_or(QByteArray()).left(maxBytes);
+    QFile file;
+    if (const Status opened = openRegularFile(url.toLocalFile(), file); !opened)
+        return opened.error();
+    return file.read(maxBytes);
+}
+
 // The whole file's length: the total of a Content-Range, or the length of a whole answer.
-std::optional<std::int64_t> fileLength(QNetworkReply& reply, int status) {
+std::optional<std::int64_t> fileLength(const BoundedFetch& fetch) {
     static const QRegularExpression total(QStringLiteral("^bytes \\d+-\\d+/(\\d+)$"));
-    const auto range = total.match(QString::fromLatin1(reply.rawHeader("Content-Range")));
-    if (status == 206 && range.hasMatch())
+    const auto range = total.match(QString::fromLatin1(fetch.rawHeader("Content-Range")));
+    if (fetch.status() == 206 && range.hasMatch())
         return range.captured(1).toLongLong();
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (status == 200 && length.isValid())
+    const QVariant length = fetch.header(QNetworkRequest::ContentLengthHeader);
+    if (fetch.status() == 200 && length.isValid())
         return length.toLongLong();
     return std::nullopt;
 }
@@ -64,24 +72,12 @@ std::string kilobytesText(qint64 bytes) {
 
 struct PictureHeaderReader::Read {
     std::size_t index = 0;
-    QNetworkReply* reply = nullptr;
+    std::unique_ptr<BoundedFetch> fetch; // none for what is read where it stands
     QByteArray bytes;
-    QTimer limit;
-
-    ~Read() {
-        if (reply != nullptr) {
-            reply->disconnect();
-            if (!reply->isFinished())
-                reply->abort();
-            reply->deleteLater();
-        }
-    }
 };
 
 PictureHeaderReader::PictureHeaderReader(HeaderReadOptions options, QObject* parent)
-    : QObject(parent), m_options(options) {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+    : QObject(parent), m_options(options) {}
 
 PictureHeaderReader::~PictureHeaderReader() = default;
 
@@ -106,59 +102,51 @@ void PictureHeaderReader::begin(std::size_t index) {
     read->index = index;
     const QString address = QString::fromStdString(m_addresses[index]);
     const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
     Read& raw = *read;
     m_active.push_back(std::move(read));
-    m_mostAtOnce = std::max(m_mostAtOnce, static_cast<int>(m_active.size()));
 
-    if (scheme == QLatin1String("data")) {
-        const auto payload = dataPayload(address);
-        raw.bytes = payload.value_or(QByteArray()).left(m_options.maxBytes);
-        return QTimer::singleShot(0, this, [this, &raw] { received(raw); });
-    }
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("file")) {
-        return QTimer::singleShot(
-            0, this, [this, &raw] { end(raw, {.problem = "cannot be read from this address"}); });
-    }
-    QNetworkRequest request(url);
-    request.setRawHeader("Range", "bytes=0-" + QByteArray::number(m_options.maxBytes - 1));
-    request.setRawHeader("Accept-Encoding", "identity");
-    raw.reply = m_network.get(request);
-    raw.reply->setReadBufferSize(m_options.maxBytes);
-    connect(raw.reply, &QNetworkReply::readyRead, this, [this, &raw] { received(raw); });
-    connect(raw.reply, &QNetworkReply::finished, this, [this, &raw] { received(raw); });
-    raw.limit.setSingleShot(true);
-    connect(&raw.limit, &QTimer::timeout, this, [this, &raw] {
-        end(raw, {.problem = "no answer within " +
-                             std::to_string(m_options.timeout.count() / 1000) + " seconds"});
-    });
-    raw.limit.start(m_options.timeout);
+    if (!url.isLocalFile() && url.scheme().toLower() != QLatin1String("data"))
+        return fetch(raw, url);
+    QTimer::singleShot(0, this,
+                       [this, &raw, bytes = bytesInPlace(address, url, m_options.maxBytes)] {
+                           if (!bytes)
+                               return end(raw, {.problem = bytes.error().description});
+                           raw.bytes = *bytes;
+                           received(raw);
+                       });
 }
 
-// Takes what arrived, up to the bound, and ends the read once the header is understood, the
-// bound is reached or the answer is complete.
+void PictureHeaderReader::fetch(Read& read, const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Range", "bytes=0-" + QByteArray::number(m_options.maxBytes - 1));
+    read.fetch = std::make_unique<BoundedFetch>(
+        request, FetchOptions{.deadline = m_options.timeout, .asServed = true});
+    connect(read.fetch.get(), &BoundedFetch::received, this,
+            [this, &read](const QByteArray& piece) {
+                read.bytes += piece.left(m_options.maxBytes - read.bytes.size());
+                received(read);
+            });
+    connect(read.fetch.get(), &BoundedFetch::finished, this, [this, &read] {
+        if (const auto& failure = read.fetch->failure())
+            return end(read, {.problem = describe(*failure).toStdString()});
+        received(read);
+    });
+    read.fetch->get(BoundedFetch::Body::Streamed);
+}
+
+// Ends the read once the header is understood, the bound is reached or the answer is complete.
 void PictureHeaderReader::received(Read& read) {
-    QNetworkReply* reply = read.reply;
-    int status = 0;
-    if (reply != nullptr) {
-        status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 0 && status != 200 && status != 206)
-            return end(read, {.problem = "the server answered " + std::to_string(status)});
-        if (reply->isFinished() && reply->error() != QNetworkReply::NoError)
-            return end(read, {.problem = reply->errorString().toStdString()});
-        read.bytes += reply->read(m_options.maxBytes - read.bytes.size());
-    }
+    const BoundedFetch* fetch = read.fetch.get();
     PictureHeader header = decode(read.bytes);
     const bool complete =
-        reply == nullptr || reply->isFinished() || read.bytes.size() >= m_options.maxBytes;
+        fetch == nullptr || fetch->isFinished() || read.bytes.size() >= m_options.maxBytes;
     if (!header.natural && !complete)
         return;
-    if (reply != nullptr)
-        header.bytes = fileLength(*reply, status);
+    if (fetch != nullptr)
+        header.bytes = fileLength(*fetch);
     if (!header.natural) {
         const QString contentType =
-            reply != nullptr ? reply->header(QNetworkRequest::ContentTypeHeader).toString()
+            fetch != nullptr ? fetch->header(QNetworkRequest::ContentTypeHeader).toString()
                              : QString();
         header.problem = read.bytes.size() >= m_options.maxBytes
                              ? "no picture size in its first " + kilobytesText(m_options.maxBytes)

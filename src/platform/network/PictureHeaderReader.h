@@ -2,8 +2,8 @@
 
 #include "pages/HarvestedPicture.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
+#include <QUrl>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -30,7 +30,7 @@ struct PictureHeader {
 };
 
 // Reads the natural sizes of pictures from their first bytes: a ranged request per picture
-// (http, https, file; data: addresses are read where they stand), a few at once, each
+// (http, https; file and data: addresses are read where they stand), a few at once, each
 // stopped as soon as its header is understood or the byte bound is reached.
 class PictureHeaderReader final : public QObject {
     Q_OBJECT
@@ -42,8 +42,6 @@ public:
     // then finished(), also for an empty list.
     void start(std::vector<std::string> addresses);
 
-    int mostAtOnce() const { return m_mostAtOnce; }
-
 signals:
     void headerRead(int index, const brisklet::PictureHeader& header);
     void finished();
@@ -53,16 +51,15 @@ private:
 
     void startNext();
     void begin(std::size_t index);
+    void fetch(Read& read, const QUrl& url);
     void received(Read& read);
     void end(Read& read, PictureHeader header);
 
     HeaderReadOptions m_options;
-    QNetworkAccessManager m_network;
     std::vector<std::string> m_addresses;
     std::vector<std::unique_ptr<Read>> m_active;
     std::size_t m_next = 0;
     std::size_t m_done = 0;
-    int m_mostAtOnce = 0;
 };
 
 // Reads the headers of the pictures whose natural size is not known yet, waiting at most

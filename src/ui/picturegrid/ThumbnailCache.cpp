@@ -1,12 +1,11 @@
 #include "ThumbnailCache.h"
 
+#include "platform/BoundedFetch.h"
 #include "platform/network/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <algorithm>
 
@@ -90,48 +89,28 @@ void ThumbnailCache::startNext() {
         const QString address = m_pending.front();
         m_pending.pop_front();
         ++m_running;
-        const QUrl url(address);
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-            scheme == QLatin1String("data"))
-            fetch(address);
-        else if (scheme == QLatin1String("file") && url.isLocalFile())
+        if (QUrl(address).isLocalFile())
             readFile(address);
         else
-            store(address, failure(tr("No preview for this kind of address")));
+            fetch(address);
     }
 }
 
 void ThumbnailCache::fetch(const QString& address) {
-    QNetworkRequest request{QUrl(address)};
-    request.setTransferTimeout(m_limits.transferTimeoutMs);
-    QNetworkReply* reply = m_network.get(request);
-    reply->setProperty("address", address);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 received) {
-        if (received > m_limits.pictureBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
+    auto* fetch = new BoundedFetch(
+        QNetworkRequest(QUrl(address)),
+        {.maxBytes = m_limits.pictureBytes, .idleTimeout = m_limits.idleTimeout}, this);
+    connect(fetch, &BoundedFetch::finished, this, [this, fetch, address] {
+        fetch->deleteLater();
+        fetched(*fetch, address);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { fetched(reply); });
+    fetch->get();
 }
 
-void ThumbnailCache::fetched(QNetworkReply* reply) {
-    reply->deleteLater();
-    const QString address = reply->property("address").toString();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->property("tooLarge").toBool())
-        return store(address, failure(tr("The picture is too large for a preview")));
-    if (status != 0 && (status < 200 || status >= 300))
-        return store(
-            address,
-            failure(
-                tr("The server answered %1 %2")
-                    .arg(status)
-                    .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())));
-    if (reply->error() != QNetworkReply::NoError)
-        return store(address, failure(reply->errorString()));
-    decode(address, reply->readAll());
+void ThumbnailCache::fetched(const BoundedFetch& fetch, const QString& address) {
+    if (const auto& problem = fetch.failure())
+        return store(address, failure(asSentence(describe(*problem))));
+    decode(address, fetch.body());
 }
 
 void ThumbnailCache::decode(const QString& address, QByteArray bytes) {
@@ -151,7 +130,7 @@ void ThumbnailCache::readFile(const QString& address) {
         if (auto opened = openRegularFile(QUrl(address).toLocalFile(), file); !opened)
             thumbnail = failure(QString::fromStdString(opened.error().description));
         else if (file.size() > limit)
-            thumbnail = failure(tr("The picture is too large for a preview"));
+            thumbnail = failure(asSentence(describe({.kind = FetchFailure::Kind::TooLarge})));
         else
             thumbnail = decoded(file.read(limit), box);
         QMetaObject::invokeMethod(this,

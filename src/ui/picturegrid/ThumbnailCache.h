@@ -3,15 +3,17 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>
+#include <chrono>
 #include <deque>
 
-class QNetworkReply;
+namespace brisklet {
+class BoundedFetch;
+}
 
 namespace brisklet::picturegrid {
 
@@ -25,9 +27,9 @@ struct Thumbnail {
 
 // Thumbnails by address, for the cells a grid paints. Only what is asked for is fetched, the
 // latest asked first, a few at a time; pictures are decoded scaled into the box off the
-// window's thread and only the scaled image is kept, within a bound on memory. http, https
-// and data addresses are fetched, file addresses read when they name a regular file; anything else
-// has no thumbnail.
+// window's thread and only the scaled image is kept, within a bound on memory. File addresses
+// are read when they name a regular file; any other address goes to a bounded fetch, which
+// says why when it is not one that can be fetched.
 class ThumbnailCache final : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +37,7 @@ public:
         int parallel = 6;
         int pending = 512;                      // asked for and not started: the oldest drop out
         qint64 pictureBytes = 32 * 1024 * 1024; // larger pictures are not fetched whole
-        int transferTimeoutMs = 30000;
+        std::chrono::milliseconds idleTimeout{30000};
         qint64 cacheBytes = 96 * 1024 * 1024;
     };
 
@@ -55,14 +57,13 @@ signals:
 private:
     void startNext();
     void fetch(const QString& address);
-    void fetched(QNetworkReply* reply);
+    void fetched(const BoundedFetch& fetch, const QString& address);
     void decode(const QString& address, QByteArray bytes);
     void readFile(const QString& address);
     void store(const QString& address, Thumbnail thumbnail);
 
     QSize m_box;
     Limits m_limits;
-    QNetworkAccessManager m_network;
     QThreadPool m_decoders;
     QCache<QString, Thumbnail> m_done;
     std::deque<QString> m_pending; // latest first

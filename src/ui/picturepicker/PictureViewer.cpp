@@ -1,11 +1,12 @@
 #include "PictureViewer.h"
 
+#include "platform/BoundedFetch.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QNetworkReply>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +34,8 @@ PictureViewer::PictureViewer(QWidget* parent) : QDialog(parent) {
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
 }
+
+PictureViewer::~PictureViewer() = default;
 
 void PictureViewer::showPictures(QStringList addresses, int current) {
     m_addresses = std::move(addresses);
@@ -79,44 +82,24 @@ void PictureViewer::step(int by) {
 }
 
 void PictureViewer::load() {
-    if (m_reply)
-        m_reply->abort();
     m_bytes.clear();
     const QString address = currentAddress();
     setWindowTitle(tr("Picture %1 of %2").arg(m_current + 1).arg(m_addresses.size()));
     m_caption->setText(address);
     m_picture->setPixmap({});
     m_picture->setText(tr("Loading..."));
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-        scheme != QLatin1String("data"))
-        return showProblem(tr("This kind of address cannot be shown."));
-    QNetworkRequest request(url);
-    request.setTransferTimeout(30000);
-    QNetworkReply* reply = m_network.get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
-        if (received > kLargestPicture) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { loaded(reply); });
+    // The picture shown before stops here, if it is still coming.
+    m_fetch = std::make_unique<BoundedFetch>(
+        QNetworkRequest(QUrl(address)),
+        FetchOptions{.maxBytes = kLargestPicture, .idleTimeout = std::chrono::seconds(30)});
+    connect(m_fetch.get(), &BoundedFetch::finished, this, &PictureViewer::loaded);
+    m_fetch->get();
 }
 
-void PictureViewer::loaded(QNetworkReply* reply) {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return; // replaced by the next picture
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->property("tooLarge").toBool())
-        return showProblem(tr("The picture is too large to show here."));
-    if (status != 0 && (status < 200 || status >= 300))
-        return showProblem(tr("The server answered %1.").arg(status));
-    if (reply->error() != QNetworkReply::NoError)
-        return showProblem(reply->errorString());
-    m_bytes = reply->readAll();
+void PictureViewer::loaded() {
+    if (const auto& failure = m_fetch->failure())
+        return showProblem(asSentence(describe(*failure)));
+    m_bytes = m_fetch->body();
     showImage();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
-#include <QNetworkAccessManager>
-#include <QPointer>
 #include <QStringList>
+#include <memory>
 
 class QLabel;
-class QNetworkReply;
+
+namespace brisklet {
+class BoundedFetch;
+}
 
 namespace brisklet::ui {
 
@@ -19,6 +21,7 @@ public:
     static constexpr qint64 kLargestPicture = 64 * 1024 * 1024;
 
     explicit PictureViewer(QWidget* parent = nullptr);
+    ~PictureViewer() override;
 
     void showPictures(QStringList addresses, int current);
     int current() const { return m_current; }
@@ -35,7 +38,7 @@ protected:
 private:
     void step(int by);
     void load();
-    void loaded(QNetworkReply* reply);
+    void loaded();
     void showImage();
     void showProblem(const QString& problem);
 
@@ -43,9 +46,8 @@ private:
     int m_current = 0;
     QLabel* m_picture = nullptr;
     QLabel* m_caption = nullptr;
-    QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_bytes; // the picture shown, kept to fit it again at a new size
+    std::unique_ptr<BoundedFetch> m_fetch; // of the picture shown
+    QByteArray m_bytes;                    // the picture shown, kept to fit it again at a new size
 };
 
 } // namespace brisklet::ui

@@ -7,8 +7,10 @@
 #include <QUrl>
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace brisklet;
@@ -64,6 +66,8 @@ public:
             }
             out.set_content(m_small, "image/png");
         });
+        // Clients share their connections: stop() need not wait long for the idle ones.
+        m_server.set_keep_alive_timeout(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -181,9 +185,9 @@ TEST_F(HeaderReading, WhatIsNoPictureSaysWhy) {
         std::string problem;
     } cases[] = {
         {server.url("/page.png"), "not a picture (text/html)"},
-        {server.url("/missing.png"), "the server answered 404"},
+        {server.url("/missing.png"), "the server answered 404 Not Found"},
         {server.url("/silent.png"), "no answer within 1 seconds"},
-        {"javascript:alert(1)", "cannot be read from this address"},
+        {"javascript:alert(1)", "this kind of address cannot be read"},
         {"data:text/plain,hello", "not a picture"},
         {"http://127.0.0.1:1/refused.png", "Connection refused"},
     };
@@ -204,6 +208,24 @@ TEST_F(HeaderReading, HeadersAreTakenAsTheySayWithoutDecodingThePicture) {
     EXPECT_EQ(pictures[0].natural, (PixelSize{60000, 40000}));
     EXPECT_EQ(pictures[1].natural, (PixelSize{7, 5}));
     EXPECT_EQ(pictures[1].type, "png");
+}
+
+// Read in place, as every reader reads a file: a FIFO, which could keep it waiting for ever,
+// is refused unread.
+TEST_F(HeaderReading, FileAddressesAreReadWhereTheyStand) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("picture.png");
+    const QString fifo = folder.filePath("pipe.png");
+    std::ofstream(picture.toStdString(), std::ios::binary) << test::pictureOfDimensions(40, 30);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const auto pictures = read({QUrl::fromLocalFile(picture).toString().toStdString(),
+                                QUrl::fromLocalFile(fifo).toString().toStdString()});
+
+    EXPECT_EQ(pictures[0].natural, (PixelSize{40, 30}));
+    EXPECT_EQ(pictures[0].type, "png");
+    EXPECT_FALSE(pictures[1].natural.has_value());
+    EXPECT_EQ(pictures[1].problem, fifo.toStdString() + " is a FIFO, not a regular file");
 }
 
 TEST_F(HeaderReading, KnownSizesAreNotAskedAgain) {

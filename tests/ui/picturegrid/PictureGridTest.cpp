@@ -60,6 +60,8 @@ public:
             m_opened.wait(lock, [this] { return m_open; });
             out.set_content(m_small.toStdString(), "image/png");
         });
+        // Clients share their connections: stop() need not wait long for the idle ones.
+        m_server.set_keep_alive_timeout(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -224,9 +226,9 @@ private slots:
         QTest::newRow("a page, not a picture") << "/page.html"
                                                << "Unsupported image format" << true;
         QTest::newRow("too large") << "/big.png"
-                                   << "The picture is too large for a preview" << true;
+                                   << "The picture is too large" << true;
         QTest::newRow("a script address") << "javascript:alert(1)"
-                                          << "No preview for this kind of address" << false;
+                                          << "This kind of address cannot be read" << false;
         QTest::newRow("a broken data address") << "data:image/png;base64,AAAA"
                                                << "Unsupported image format" << false;
     }
