@@ -60,7 +60,6 @@ public:
     Result<Added> renameAlbum(std::int16_t id, std::string_view typedName) const;
 
     Result<bool> entryUrlExists(std::string_view url, std::int16_t albumId) const;
-    Result<bool> entryDescriptionExists(std::string_view description, std::int16_t albumId) const;
     Result<std::int16_t> nextEntryId(std::int16_t albumId) const;
     Status addEntry(std::int16_t entryId, const AlbumEntry& entry) const;
     // Duplicate check, next entry number and insert as one step.
@@ -78,13 +77,6 @@ public:
     Result<std::vector<std::string>> imageList() const;
 
 private:
-    Result<bool> exists(std::string_view sql, std::string_view text,
-                        std::optional<std::int16_t> albumId) const;
-    Result<std::int16_t> nextId(std::string_view sql, std::optional<std::int16_t> albumId,
-                                std::string_view what) const;
-    Result<std::vector<std::string>> textColumn(std::string_view sql, std::string_view column,
-                                                std::optional<std::int16_t> albumId) const;
-
     const Database& m_db;
 };
 

@@ -23,21 +23,18 @@ void Statement::noteBind(int rc) {
         m_bindError = rc;
 }
 
-Statement& Statement::bind(int index, std::string_view text) {
+void Statement::bindNext(int& index, std::string_view text) {
     // An empty view may carry a null pointer, which SQLite would store as NULL.
-    noteBind(sqlite3_bind_text64(m_stmt, index, text.empty() ? "" : text.data(), text.size(),
+    noteBind(sqlite3_bind_text64(m_stmt, ++index, text.empty() ? "" : text.data(), text.size(),
                                  SQLITE_TRANSIENT, SQLITE_UTF8));
-    return *this;
 }
 
-Statement& Statement::bind(int index, std::int64_t number) {
-    noteBind(sqlite3_bind_int64(m_stmt, index, number));
-    return *this;
+void Statement::bindNext(int& index, std::int64_t number) {
+    noteBind(sqlite3_bind_int64(m_stmt, ++index, number));
 }
 
-Statement& Statement::bindNull(int index) {
-    noteBind(sqlite3_bind_null(m_stmt, index));
-    return *this;
+void Statement::bindNext(int& index, std::nullopt_t) {
+    noteBind(sqlite3_bind_null(m_stmt, ++index));
 }
 
 Result<bool> Statement::step() {
@@ -55,6 +52,15 @@ Result<bool> Statement::step() {
 
 Status Statement::run() {
     return forEachRow([] {});
+}
+
+Result<std::optional<std::int64_t>> Statement::singleInteger() {
+    auto row = step();
+    if (!row)
+        return row.error();
+    if (!*row || isNull(0))
+        return std::optional<std::int64_t>();
+    return std::optional<std::int64_t>(integer(0));
 }
 
 void Statement::reset() {

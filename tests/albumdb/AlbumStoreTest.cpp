@@ -128,15 +128,6 @@ TEST_F(AlbumStoreTest, AlbumsAreListedInTheOrderOfTheirFoldedNames) {
               (std::vector<std::string>{"apple", "Zebra", "éclair", "Émile", "αlpha", "Ωmega"}));
 }
 
-TEST_F(AlbumStoreTest, EntryDescriptionsFoldAlikeToo) {
-    const auto album = create("Holiday");
-    auto entry = picture(album, "http://host/a.jpg");
-    entry.description = "Été à Paris";
-    ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
-    EXPECT_TRUE(*store.entryDescriptionExists("ÉTÉ À PARIS", album));
-    EXPECT_FALSE(*store.entryDescriptionExists("Ete a Paris", album));
-}
-
 TEST_F(AlbumStoreTest, NameIsStoredAsTyped) {
     create("  Spaced  ");
     EXPECT_EQ(store.albums(AlbumKind::Picture)->front().name, "  Spaced  ");
