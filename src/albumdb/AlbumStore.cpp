@@ -1,10 +1,9 @@
 #include "AlbumStore.h"
 
 #include "Expiry.h"
+#include "StoredDate.h"
 #include "common/Text.h"
 
-#include <chrono>
-#include <ctime>
 #include <limits>
 
 namespace brisklet::albumdb {
@@ -156,8 +155,8 @@ Status AlbumStore::addEntry(std::int16_t entryId, const AlbumEntry& entry) const
     return m_db.execute(
         "INSERT INTO FvPages (ID, Description, Url_Description, File_Title, Category_ID, "
         "Status,Created_Date,Expiry_Date,Page_Type) VALUES(?,?,?,?,?,'E',?, ?, ?)",
-        entryId, entry.description, entry.url, entry.fileTitle, entry.albumId,
-        currentDateTimeText(), entry.expiry, entryLetterOf(entry.kind));
+        entryId, entry.description, entry.url, entry.fileTitle, entry.albumId, currentLocalTime(),
+        entry.expiry, entryLetterOf(entry.kind));
 }
 
 Result<Added> AlbumStore::saveEntry(const AlbumEntry& entry) const {
@@ -205,15 +204,6 @@ Result<Added> AlbumStore::collectImage(std::string_view url) const {
 
 Result<std::vector<std::string>> AlbumStore::imageList() const {
     return textColumn(m_db.prepare("SELECT * FROM ImageList ORDER BY ID"), "Image_url");
-}
-
-std::string currentDateTimeText() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[20];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
 }
 
 } // namespace brisklet::albumdb

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "common/Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ struct AlbumEntry {
     std::string url;
     std::string fileTitle;
     std::int16_t albumId = 0;
-    std::optional<std::string> expiry; // "yyyy-MM-dd HH:mm:ss", or none
+    std::optional<std::chrono::local_seconds> expiry;
     AlbumKind kind = AlbumKind::Picture;
 };
 
@@ -79,8 +80,5 @@ public:
 private:
     const Database& m_db;
 };
-
-// The current local date and time as stored: "yyyy-MM-dd HH:mm:ss".
-std::string currentDateTimeText();
 
 } // namespace brisklet::albumdb

@@ -3,6 +3,7 @@
 #include "AlbumKind.h"
 #include "AlbumStore.h"
 #include "Expiry.h"
+#include "StoredDate.h"
 
 #include <limits>
 
@@ -42,7 +43,8 @@ Result<std::int64_t> changeEach(const Database& db, std::string_view sql, Pictur
     });
 }
 
-// What an album entry keeps when it moves or is copied.
+// What an album entry keeps when it moves or is copied: its dates as stored, so that a text
+// that names no date stays as it was.
 struct KeptEntry {
     std::string description;
     std::string fileTitle;
@@ -128,7 +130,7 @@ private:
     KeptEntry read() const {
         KeptEntry kept;
         if (m_from.isSlideShow()) {
-            kept.created = currentDateTimeText();
+            kept.created = storedText(currentLocalTime());
             return kept;
         }
         kept.description = m_present->text(0);
@@ -213,9 +215,9 @@ Result<TransferOutcome> PictureListChanges::transfer(PictureList from,
     });
 }
 
-Result<std::int64_t> PictureListChanges::setExpiry(std::int16_t albumId,
-                                                   const std::vector<PictureKey>& pictures,
-                                                   const std::optional<std::string>& expiry) const {
+Result<std::int64_t>
+PictureListChanges::setExpiry(std::int16_t albumId, const std::vector<PictureKey>& pictures,
+                              std::optional<std::chrono::local_seconds> expiry) const {
     return changeEach(m_db,
                       "UPDATE FvPages SET Expiry_Date = ?4 WHERE Category_ID = ?1 AND ID = ?2 "
                       "AND URL_Description = ?3",

@@ -7,7 +7,7 @@
 namespace brisklet::albumdb {
 namespace {
 
-using Value = std::variant<std::int64_t, std::string>;
+using Value = std::variant<std::int64_t, std::string, std::chrono::year_month_day>;
 
 // The WHERE clause of a filtered list with the values it binds, in order.
 struct Conditions {
@@ -79,13 +79,10 @@ Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
         return query.error();
     std::vector<ListedPicture> pictures;
     auto walked = query->forEachRow([&] {
-        ListedPicture picture{{query->integer(0), query->text(1)},
-                              query->text(2),
-                              std::nullopt,
-                              query->integer(4) != 0};
-        if (!query->isNull(3))
-            picture.expiry = query->text(3);
-        pictures.push_back(std::move(picture));
+        pictures.push_back({{query->integer(0), query->text(1)},
+                            query->moment(2),
+                            query->moment(3),
+                            query->integer(4) != 0});
     });
     if (!walked)
         return walked.error();

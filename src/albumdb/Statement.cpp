@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "DatabaseError.h"
+#include "StoredDate.h"
 
 #include <sqlite3.h>
 #include <strings.h>
@@ -35,6 +36,14 @@ void Statement::bindNext(int& index, std::int64_t number) {
 
 void Statement::bindNext(int& index, std::nullopt_t) {
     noteBind(sqlite3_bind_null(m_stmt, ++index));
+}
+
+void Statement::bindNext(int& index, std::chrono::local_seconds moment) {
+    bindNext(index, storedText(moment));
+}
+
+void Statement::bindNext(int& index, std::chrono::year_month_day day) {
+    bindNext(index, storedText(day));
 }
 
 Result<bool> Statement::step() {
@@ -81,6 +90,12 @@ std::string Statement::text(int column) const {
 
 std::int64_t Statement::integer(int column) const {
     return sqlite3_column_int64(m_stmt, column);
+}
+
+std::optional<std::chrono::local_seconds> Statement::moment(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    return storedMoment(text(column));
 }
 
 int Statement::columnIndex(std::string_view name) const {

@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,9 +25,9 @@ public:
     ~Statement();
 
     // Makes the statement ready to run again and binds the values to its parameters in order,
-    // from the first: text, whole numbers, std::nullopt for Null, an optional as its value or
-    // Null, a variant as the value it holds, a vector as its values one after another. A failed
-    // bind is reported by the next step().
+    // from the first: text, whole numbers, moments and days (as StoredDate.h stores them),
+    // std::nullopt for Null, an optional as its value or Null, a variant as the value it holds,
+    // a vector as its values one after another. A failed bind is reported by the next step().
     template <typename... Values> Statement& bindAll(const Values&... values) {
         reset();
         [[maybe_unused]] int index = 0; // unused when there are no values
@@ -58,6 +59,8 @@ public:
     bool isNull(int column) const;
     std::string text(int column) const;
     std::int64_t integer(int column) const;
+    // The moment a column holds; nothing when it is Null or holds no moment.
+    std::optional<std::chrono::local_seconds> moment(int column) const;
     // The column of that name in the current result, without regard to letter case; -1 if none.
     int columnIndex(std::string_view name) const;
 
@@ -65,6 +68,8 @@ private:
     void bindNext(int& index, std::string_view text);
     void bindNext(int& index, std::int64_t number);
     void bindNext(int& index, std::nullopt_t);
+    void bindNext(int& index, std::chrono::local_seconds moment);
+    void bindNext(int& index, std::chrono::year_month_day day);
     template <typename T> void bindNext(int& index, const std::optional<T>& value) {
         if (value)
             bindNext(index, *value);
