@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <thread>
@@ -43,27 +45,47 @@ std::string pattern(std::size_t size) {
     return bytes;
 }
 
-// SIGUSR1 interrupts what the thread is blocked in: installed without SA_RESTART, so a blocked
-// read() or write() returns EINTR. The handler before is put back afterwards.
+// A thread as the other thread of a test sees it.
+struct Waiter {
+    pthread_t thread = pthread_self();
+    pid_t id = gettid();
+
+    // Whether it sleeps in the kernel, as in a read() or a write() that waits.
+    bool isWaiting() const {
+        std::ifstream stat("/proc/self/task/" + std::to_string(id) + "/stat");
+        const std::string text{std::istreambuf_iterator<char>(stat), {}};
+        const auto name = text.rfind(')'); // the state follows the name in parentheses
+        return name != std::string::npos && text.size() > name + 2 && text[name + 2] == 'S';
+    }
+};
+
+// SIGUSR1 installed without SA_RESTART: a read() or write() it interrupts returns EINTR. The
+// handler before is put back afterwards.
 class InterruptingSignal {
 public:
+    static constexpr int kTimes = 5;
+
     InterruptingSignal() {
+        s_delivered = 0;
         struct sigaction action {};
         action.sa_handler = [](int) { ++s_delivered; };
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0;
         sigaction(SIGUSR1, &action, &m_before);
-        s_delivered = 0;
     }
     ~InterruptingSignal() { sigaction(SIGUSR1, &m_before, nullptr); }
     InterruptingSignal(const InterruptingSignal&) = delete;
     InterruptingSignal& operator=(const InterruptingSignal&) = delete;
 
-    // Sends the signal to `thread` a few times, some while it waits.
-    static void interrupt(pthread_t thread) {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            pthread_kill(thread, SIGUSR1);
+    // Sends the signal kTimes, each once the waiter waits again.
+    static void interrupt(const Waiter& waiter) {
+        for (int sent = 0; sent < kTimes; ++sent) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!waiter.isWaiting() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pthread_kill(waiter.thread, SIGUSR1);
+            while (s_delivered <= sent && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -117,14 +139,14 @@ TEST(FileDescriptor, ReadingLeavesWhatLiesPastTheBoundForTheNextRead) {
 TEST(FileDescriptor, ReadingGoesOnAfterASignal) {
     const InterruptingSignal signal;
     Pipe pipe;
-    std::thread writer([&, reader = pthread_self()] {
+    std::thread writer([&, reader = Waiter()] {
         InterruptingSignal::interrupt(reader);
         EXPECT_TRUE(pipe.write.writeAll("late").ok());
         EXPECT_TRUE(pipe.write.close().ok());
     });
     const auto read = pipe.read.readUpTo(100);
     writer.join();
-    EXPECT_GT(InterruptingSignal::delivered(), 0);
+    EXPECT_EQ(InterruptingSignal::delivered(), InterruptingSignal::kTimes);
     ASSERT_TRUE(read.ok()) << read.error().description;
     EXPECT_EQ(*read, "late");
 }
@@ -143,14 +165,14 @@ TEST(FileDescriptor, WritingGoesOnAfterASignalOnAFullPipe) {
 
     const std::string payload = pattern(256 * 1024);
     std::string received;
-    std::thread reader([&, writer = pthread_self()] {
+    std::thread reader([&, writer = Waiter()] {
         InterruptingSignal::interrupt(writer);
         received = *pipe.read.readUpTo(filler.size() + payload.size() + 1);
     });
     const auto written = pipe.write.writeAll(payload);
     EXPECT_TRUE(pipe.write.close().ok());
     reader.join();
-    EXPECT_GT(InterruptingSignal::delivered(), 0);
+    EXPECT_EQ(InterruptingSignal::delivered(), InterruptingSignal::kTimes);
     ASSERT_TRUE(written.ok()) << written.error().description;
     EXPECT_TRUE(received == filler + payload) << received.size() << " bytes arrived";
 }
