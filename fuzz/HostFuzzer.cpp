@@ -49,7 +49,7 @@ Framing documentedFraming(std::string_view stream) {
 
 void requireReadAsFramed(std::string_view stream, const Framing& expected) {
     static MemoryFile file;
-    const int fd = file.fill(stream);
+    const FileDescriptor& fd = file.fill(stream);
     for (const std::string_view message : expected.messages) {
         const auto read = host::readMessage(fd);
         require(read.ok() && read->has_value() && **read == message,
@@ -64,8 +64,8 @@ void requireReadAsFramed(std::string_view stream, const Framing& expected) {
 
 void requireWrittenFrameReadsBack(std::string_view message) {
     static MemoryFile file;
-    const int fd = file.clear();
-    require(host::writeMessage(fd, message), "a message can be framed");
+    const FileDescriptor& fd = file.clear();
+    require(host::writeMessage(fd, message).ok(), "a message can be framed");
     file.rewind();
     const auto read = host::readMessage(fd);
     require(read.ok() && read->has_value() && **read == message, "a framed message reads back");

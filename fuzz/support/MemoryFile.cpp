@@ -7,31 +7,28 @@
 
 namespace brisklet::fuzz {
 
-MemoryFile::MemoryFile() : m_fd(memfd_create("brisklet-fuzz", 0)) {
-    require(m_fd >= 0, "a memory file can be made");
+MemoryFile::MemoryFile() : m_file(memfd_create("brisklet-fuzz", 0)) {
+    require(m_file.isOpen(), "a memory file can be made");
 }
 
-MemoryFile::~MemoryFile() {
-    close(m_fd);
-}
-
-int MemoryFile::fill(std::string_view bytes) {
-    require(ftruncate(m_fd, 0) == 0, "a memory file can be emptied");
+const FileDescriptor& MemoryFile::fill(std::string_view bytes) {
+    require(ftruncate(m_file.get(), 0) == 0, "a memory file can be emptied");
     for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = pwrite(m_fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        const ssize_t n =
+            pwrite(m_file.get(), bytes.data() + done, bytes.size() - done, off_t(done));
         require(n > 0, "a memory file can be written");
         done += static_cast<std::size_t>(n);
     }
     return rewind();
 }
 
-int MemoryFile::rewind() {
-    require(lseek(m_fd, 0, SEEK_SET) == 0, "a memory file can be rewound");
-    return m_fd;
+const FileDescriptor& MemoryFile::rewind() {
+    require(lseek(m_file.get(), 0, SEEK_SET) == 0, "a memory file can be rewound");
+    return m_file;
 }
 
 std::string MemoryFile::path() const {
-    return "/proc/self/fd/" + std::to_string(m_fd);
+    return "/proc/self/fd/" + std::to_string(m_file.get());
 }
 
 } // namespace brisklet::fuzz

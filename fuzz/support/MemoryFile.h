@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,21 +12,18 @@ namespace brisklet::fuzz {
 class MemoryFile {
 public:
     MemoryFile();
-    ~MemoryFile();
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
 
-    int fill(std::string_view bytes);
+    const FileDescriptor& fill(std::string_view bytes);
     // Empties it for writing from its start.
-    int clear() { return fill({}); }
+    const FileDescriptor& clear() { return fill({}); }
     // Rewinds it for reading what was written.
-    int rewind();
+    const FileDescriptor& rewind();
 
-    int descriptor() const { return m_fd; }
+    const FileDescriptor& descriptor() const { return m_file; }
     std::string path() const;
 
 private:
-    int m_fd;
+    FileDescriptor m_file;
 };
 
 } // namespace brisklet::fuzz

@@ -1,10 +1,9 @@
 #include "AlbumStore.h"
 
 #include "Expiry.h"
+#include "StoredDate.h"
 #include "common/Text.h"
 
-#include <chrono>
-#include <ctime>
 #include <limits>
 
 namespace brisklet::albumdb {
@@ -32,6 +31,29 @@ std::int64_t flag(bool value) {
     return value ? 1 : 0;
 }
 
+// One past the largest ID in use, 1 when none is; fails past 32767.
+Result<std::int16_t> nextAfter(const Result<std::optional<std::int64_t>>& largest,
+                               std::string_view what) {
+    if (!largest)
+        return largest.error();
+    const std::int64_t next = largest->value_or(0) + 1;
+    if (next > std::numeric_limits<std::int16_t>::max())
+        return Error{kOverflowError, "Overflow: " + std::string(what)};
+    return static_cast<std::int16_t>(next);
+}
+
+// The named column of every row.
+Result<std::vector<std::string>> textColumn(Result<Statement> query, std::string_view column) {
+    if (!query)
+        return query.error();
+    const int index = query->columnIndex(column);
+    std::vector<std::string> values;
+    auto walked = query->forEachRow([&] { values.push_back(query->text(index)); });
+    if (!walked)
+        return walked.error();
+    return values;
+}
+
 } // namespace
 
 Result<std::vector<Album>> AlbumStore::albums(AlbumKind kind) const {
@@ -50,58 +72,23 @@ Result<std::vector<Album>> AlbumStore::albums(AlbumKind kind) const {
     return albums;
 }
 
-Result<bool> AlbumStore::exists(std::string_view sql, std::string_view text,
-                                std::optional<std::int16_t> albumId) const {
-    auto query = m_db.prepare(sql);
-    if (!query)
-        return query.error();
-    query->bind(1, trimBlanks(text));
-    if (albumId)
-        query->bind(2, std::int64_t{*albumId});
-    return query->step();
-}
-
 Result<bool> AlbumStore::albumExists(std::string_view name) const {
-    return exists("SELECT * FROM FvCategory  WHERE casefold(Description) = casefold(?)", name,
-                  std::nullopt);
-}
-
-Result<std::int16_t> AlbumStore::nextId(std::string_view sql, std::optional<std::int16_t> albumId,
-                                        std::string_view what) const {
-    auto query = m_db.prepare(sql);
-    if (!query)
-        return query.error();
-    if (albumId)
-        query->bind(1, std::int64_t{*albumId});
-    auto row = query->step();
-    if (!row)
-        return row.error();
-    if (query->isNull(0))
-        return std::int16_t{1};
-    const std::int64_t next = query->integer(0) + 1;
-    if (next > std::numeric_limits<std::int16_t>::max())
-        return Error{kOverflowError, "Overflow: " + std::string(what)};
-    return static_cast<std::int16_t>(next);
+    return m_db.hasRow("SELECT * FROM FvCategory  WHERE casefold(Description) = casefold(?)",
+                       trimBlanks(name));
 }
 
 Result<std::int16_t> AlbumStore::nextAlbumId() const {
-    return nextId("SELECT MAX(ID) FROM (SELECT MAX(ID) AS ID FROM FvCategory "
-                  "UNION ALL SELECT MAX(Category_ID) FROM FvPages)",
-                  std::nullopt, "there is no album number left after 32767.");
+    return nextAfter(m_db.integer("SELECT MAX(ID) FROM (SELECT MAX(ID) AS ID FROM FvCategory "
+                                  "UNION ALL SELECT MAX(Category_ID) FROM FvPages)"),
+                     "there is no album number left after 32767.");
 }
 
 Status AlbumStore::addAlbum(std::int16_t id, std::string_view name, AlbumKind kind) const {
-    auto insert = m_db.prepare("INSERT INTO FvCategory(ID, Description, Status,is_video,"
-                               "is_picture, Is_Content) VALUES(?,?,'E',?,?,? )");
-    if (!insert)
-        return insert.error();
     const auto flags = flagsOf(kind);
-    insert->bind(1, std::int64_t{id})
-        .bind(2, name)
-        .bind(3, flag(flags.isVideo))
-        .bind(4, flag(flags.isPicture))
-        .bind(5, flag(flags.isContent));
-    return insert->run();
+    return m_db.execute("INSERT INTO FvCategory(ID, Description, Status,is_video,"
+                        "is_picture, Is_Content) VALUES(?,?,'E',?,?,? )",
+                        id, name, flag(flags.isVideo), flag(flags.isPicture),
+                        flag(flags.isContent));
 }
 
 Result<CreatedAlbum> AlbumStore::createAlbum(std::string_view typedName, AlbumKind kind) const {
@@ -121,45 +108,31 @@ Result<CreatedAlbum> AlbumStore::createAlbum(std::string_view typedName, AlbumKi
 }
 
 Status AlbumStore::removeAlbumKeepingEntries(std::int16_t id) const {
-    auto remove = m_db.prepare("DELETE FROM FvCategory WHERE ID = ?");
-    if (!remove)
-        return remove.error();
-    remove->bind(1, std::int64_t{id});
-    return remove->run();
+    return m_db.execute("DELETE FROM FvCategory WHERE ID = ?", id);
 }
 
 Status AlbumStore::removeAlbumWithEntries(std::int16_t id) const {
     return m_db.immediate([&]() -> Status {
         for (const char* sql :
-             {"Delete FROM FvPages WHERE CATEGORY_ID = ?", "Delete FROM FvCategory WHERE ID = ?"}) {
-            auto remove = m_db.prepare(sql);
-            if (!remove)
-                return remove.error();
-            remove->bind(1, std::int64_t{id});
-            if (auto done = remove->run(); !done)
+             {"Delete FROM FvPages WHERE CATEGORY_ID = ?", "Delete FROM FvCategory WHERE ID = ?"})
+            if (auto done = m_db.execute(sql, id); !done)
                 return done;
-        }
         return success();
     });
 }
 
 Result<Added> AlbumStore::renameAlbum(std::int16_t id, std::string_view typedName) const {
     return m_db.immediate([&]() -> Result<Added> {
-        auto taken = m_db.prepare("SELECT * FROM FvCategory WHERE casefold(Description) = "
-                                  "casefold(?) AND ID <> ?");
+        auto taken = m_db.hasRow("SELECT * FROM FvCategory WHERE casefold(Description) = "
+                                 "casefold(?) AND ID <> ?",
+                                 trimBlanks(typedName), id);
         if (!taken)
             return taken.error();
-        taken->bind(1, trimBlanks(typedName)).bind(2, std::int64_t{id});
-        auto found = taken->step();
-        if (!found)
-            return found.error();
-        if (*found)
+        if (*taken)
             return Added::AlreadyPresent;
-        auto rename = m_db.prepare("UPDATE FvCategory SET Description = ? WHERE ID = ?");
-        if (!rename)
-            return rename.error();
-        rename->bind(1, typedName).bind(2, std::int64_t{id});
-        if (auto renamed = rename->run(); !renamed)
+        if (auto renamed =
+                m_db.execute("UPDATE FvCategory SET Description = ? WHERE ID = ?", typedName, id);
+            !renamed)
             return renamed.error();
         if (m_db.changes() == 0)
             return Error{0, "The album is no longer in the database."};
@@ -168,41 +141,22 @@ Result<Added> AlbumStore::renameAlbum(std::int16_t id, std::string_view typedNam
 }
 
 Result<bool> AlbumStore::entryUrlExists(std::string_view url, std::int16_t albumId) const {
-    return exists("SELECT * FROM FvPages  WHERE URL_Description = ? AND Category_ID = ? AND "
-                  "Status = 'E'",
-                  url, albumId);
-}
-
-Result<bool> AlbumStore::entryDescriptionExists(std::string_view description,
-                                                std::int16_t albumId) const {
-    return exists("SELECT * FROM FvPages  WHERE casefold(Description) = casefold(?) AND "
-                  "Category_ID = ? AND Status='E'",
-                  description, albumId);
+    return m_db.hasRow("SELECT * FROM FvPages  WHERE URL_Description = ? AND Category_ID = ? AND "
+                       "Status = 'E'",
+                       trimBlanks(url), albumId);
 }
 
 Result<std::int16_t> AlbumStore::nextEntryId(std::int16_t albumId) const {
-    return nextId("SELECT MAX(ID) FROM FvPages WHERE Category_ID = ?", albumId,
-                  "the album has no entry number left after 32767.");
+    return nextAfter(m_db.integer("SELECT MAX(ID) FROM FvPages WHERE Category_ID = ?", albumId),
+                     "the album has no entry number left after 32767.");
 }
 
 Status AlbumStore::addEntry(std::int16_t entryId, const AlbumEntry& entry) const {
-    auto insert = m_db.prepare(
+    return m_db.execute(
         "INSERT INTO FvPages (ID, Description, Url_Description, File_Title, Category_ID, "
-        "Status,Created_Date,Expiry_Date,Page_Type) VALUES(?,?,?,?,?,'E',?, ?, ?)");
-    if (!insert)
-        return insert.error();
-    insert->bind(1, std::int64_t{entryId})
-        .bind(2, entry.description)
-        .bind(3, entry.url)
-        .bind(4, entry.fileTitle)
-        .bind(5, std::int64_t{entry.albumId})
-        .bind(6, currentDateTimeText());
-    if (entry.expiry)
-        insert->bind(7, *entry.expiry);
-    else
-        insert->bindNull(7);
-    insert->bind(8, entryLetterOf(entry.kind));
-    return insert->run();
+        "Status,Created_Date,Expiry_Date,Page_Type) VALUES(?,?,?,?,?,'E',?, ?, ?)",
+        entryId, entry.description, entry.url, entry.fileTitle, entry.albumId, currentLocalTime(),
+        entry.expiry, entryLetterOf(entry.kind));
 }
 
 Result<Added> AlbumStore::saveEntry(const AlbumEntry& entry) const {
@@ -221,38 +175,18 @@ Result<Added> AlbumStore::saveEntry(const AlbumEntry& entry) const {
     });
 }
 
-Result<std::vector<std::string>> AlbumStore::textColumn(std::string_view sql,
-                                                        std::string_view column,
-                                                        std::optional<std::int16_t> albumId) const {
-    auto query = m_db.prepare(sql);
-    if (!query)
-        return query.error();
-    if (albumId)
-        query->bind(1, std::int64_t{*albumId});
-    const int index = query->columnIndex(column);
-    std::vector<std::string> values;
-    auto walked = query->forEachRow([&] { values.push_back(query->text(index)); });
-    if (!walked)
-        return walked.error();
-    return values;
-}
-
 Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t albumId) const {
-    return textColumn("SELECT URL_Description FROM FvPages WHERE Category_ID = ? AND NOT " +
-                          std::string(expiredCondition()) + " ORDER BY ID",
-                      "URL_Description", albumId);
+    const std::string sql = "SELECT URL_Description FROM FvPages WHERE Category_ID = ? AND NOT " +
+                            std::string(expiredCondition()) + " ORDER BY ID";
+    return textColumn(m_db.prepare(sql, albumId), "URL_Description");
 }
 
 Result<bool> AlbumStore::isImageListed(std::string_view url) const {
-    return exists("SELECT * FROM ImageList WHERE Image_url = ?", url, std::nullopt);
+    return m_db.hasRow("SELECT * FROM ImageList WHERE Image_url = ?", trimBlanks(url));
 }
 
 Status AlbumStore::addImageToList(std::string_view url) const {
-    auto insert = m_db.prepare("INSERT INTO ImageList (Image_url) VALUES( ?)");
-    if (!insert)
-        return insert.error();
-    insert->bind(1, url);
-    return insert->run();
+    return m_db.execute("INSERT INTO ImageList (Image_url) VALUES( ?)", url);
 }
 
 Result<Added> AlbumStore::collectImage(std::string_view url) const {
@@ -269,16 +203,7 @@ Result<Added> AlbumStore::collectImage(std::string_view url) const {
 }
 
 Result<std::vector<std::string>> AlbumStore::imageList() const {
-    return textColumn("SELECT * FROM ImageList ORDER BY ID", "Image_url", std::nullopt);
-}
-
-std::string currentDateTimeText() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[20];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return textColumn(m_db.prepare("SELECT * FROM ImageList ORDER BY ID"), "Image_url");
 }
 
 } // namespace brisklet::albumdb

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "common/Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ struct AlbumEntry {
     std::string url;
     std::string fileTitle;
     std::int16_t albumId = 0;
-    std::optional<std::string> expiry; // "yyyy-MM-dd HH:mm:ss", or none
+    std::optional<std::chrono::local_seconds> expiry;
     AlbumKind kind = AlbumKind::Picture;
 };
 
@@ -60,7 +61,6 @@ public:
     Result<Added> renameAlbum(std::int16_t id, std::string_view typedName) const;
 
     Result<bool> entryUrlExists(std::string_view url, std::int16_t albumId) const;
-    Result<bool> entryDescriptionExists(std::string_view description, std::int16_t albumId) const;
     Result<std::int16_t> nextEntryId(std::int16_t albumId) const;
     Status addEntry(std::int16_t entryId, const AlbumEntry& entry) const;
     // Duplicate check, next entry number and insert as one step.
@@ -78,17 +78,7 @@ public:
     Result<std::vector<std::string>> imageList() const;
 
 private:
-    Result<bool> exists(std::string_view sql, std::string_view text,
-                        std::optional<std::int16_t> albumId) const;
-    Result<std::int16_t> nextId(std::string_view sql, std::optional<std::int16_t> albumId,
-                                std::string_view what) const;
-    Result<std::vector<std::string>> textColumn(std::string_view sql, std::string_view column,
-                                                std::optional<std::int16_t> albumId) const;
-
     const Database& m_db;
 };
-
-// The current local date and time as stored: "yyyy-MM-dd HH:mm:ss".
-std::string currentDateTimeText();
 
 } // namespace brisklet::albumdb

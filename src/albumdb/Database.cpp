@@ -14,14 +14,12 @@ namespace {
 
 // A missing table means a foreign or damaged file: report it before anything writes to it.
 Status checkTables(const Database& db, const std::filesystem::path& file) {
-    auto query = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name "
-                            "IN ('FvCategory', 'FvPages', 'ImageList')");
-    if (!query)
-        return fileError(file, query.error().code, "cannot be read: " + query.error().description);
-    auto row = query->step();
-    if (!row)
-        return fileError(file, row.error().code, "cannot be read: " + row.error().description);
-    if (query->integer(0) != 3)
+    const auto tables = db.integer("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                   "name IN ('FvCategory', 'FvPages', 'ImageList')");
+    if (!tables)
+        return fileError(file, tables.error().code,
+                         "cannot be read: " + tables.error().description);
+    if (*tables != 3)
         return fileError(file, SQLITE_CORRUPT, "does not hold the album tables.");
     return success();
 }
@@ -69,7 +67,7 @@ Result<Database> Database::open(const std::filesystem::path& file) {
     return db;
 }
 
-Result<Statement> Database::prepare(std::string_view sql) const {
+Result<Statement> Database::compile(std::string_view sql) const {
     sqlite3_stmt* stmt = nullptr;
     const int rc =
         sqlite3_prepare_v2(m_db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
@@ -78,25 +76,15 @@ Result<Statement> Database::prepare(std::string_view sql) const {
     return Statement(m_db, stmt);
 }
 
-Status Database::execute(std::string_view sql) const {
-    auto stmt = prepare(sql);
-    if (!stmt)
-        return stmt.error();
-    return stmt->run();
-}
-
 std::int64_t Database::changes() const {
     return sqlite3_changes64(m_db);
 }
 
 Result<std::int64_t> Database::dataVersion() const {
-    auto query = prepare("PRAGMA data_version");
-    if (!query)
-        return query.error();
-    auto row = query->step();
-    if (!row)
-        return row.error();
-    return query->integer(0);
+    const auto version = integer("PRAGMA data_version");
+    if (!version)
+        return version.error();
+    return version->value_or(0);
 }
 
 void Database::rollback() const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -26,8 +27,40 @@ public:
     Database(const Database&) = delete;
     ~Database();
 
-    Result<Statement> prepare(std::string_view sql) const;
-    Status execute(std::string_view sql) const;
+    // Prepares `sql` with the values bound to its parameters in order (Statement::bindAll).
+    template <typename... Values>
+    Result<Statement> prepare(std::string_view sql, const Values&... values) const {
+        auto statement = compile(sql);
+        if (statement)
+            statement->bindAll(values...);
+        return statement;
+    }
+    // Runs `sql`, which returns no rows, with the values bound.
+    template <typename... Values>
+    Status execute(std::string_view sql, const Values&... values) const {
+        auto statement = prepare(sql, values...);
+        if (!statement)
+            return statement.error();
+        return statement->run();
+    }
+    // Whether `sql`, with the values bound, returns a row.
+    template <typename... Values>
+    Result<bool> hasRow(std::string_view sql, const Values&... values) const {
+        auto statement = prepare(sql, values...);
+        if (!statement)
+            return statement.error();
+        return statement->step();
+    }
+    // The one whole number `sql` returns with the values bound, as a count or a MAX; nothing
+    // when it is Null or there is no row.
+    template <typename... Values>
+    Result<std::optional<std::int64_t>> integer(std::string_view sql,
+                                                const Values&... values) const {
+        auto statement = prepare(sql, values...);
+        if (!statement)
+            return statement.error();
+        return statement->singleInteger();
+    }
     // Rows the last finished INSERT, UPDATE or DELETE changed.
     std::int64_t changes() const;
     // A number that moves whenever another connection, of this run or another, has committed
@@ -53,6 +86,7 @@ public:
 
 private:
     explicit Database(sqlite3* db);
+    Result<Statement> compile(std::string_view sql) const;
     void rollback() const;
 
     sqlite3* m_db = nullptr;

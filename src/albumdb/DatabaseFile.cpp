@@ -1,6 +1,7 @@
 #include "AlbumSchema.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "common/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstring>
@@ -33,50 +34,34 @@ Result<bool> placeWhole(const std::filesystem::path& partial, const std::filesys
     return linked;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Copies a regular file into the new file `to`, readable by its owner only, and flushes it to
-// the disk. Answers 0, or the errno of the step that failed.
-int copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (in.get() < 0 || ::fstat(in.get(), &info) != 0)
-        return errno;
-    if (!S_ISREG(info.st_mode))
-        return EINVAL;
-    const FileDescriptor out(
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (out.get() < 0)
-        return errno;
-    char buffer[64 * 1024];
+// the disk.
+Status copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto in = FileDescriptor::open(from, O_RDONLY | O_CLOEXEC);
+    if (!in)
+        return in.error();
+    const auto info = in->status();
+    if (!info)
+        return info.error();
+    if (!S_ISREG(info->st_mode))
+        return Error{EINVAL, std::strerror(EINVAL)};
+    const auto out =
+        FileDescriptor::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (!out)
+        return out.error();
     for (;;) {
-        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
+        const auto piece = in->readUpTo(kPiece);
+        if (!piece)
+            return piece.error();
+        if (piece->empty())
             break;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(out.get(), buffer + written, got - written);
-            if (put < 0 && errno != EINTR)
-                return errno;
-            written += put > 0 ? put : 0;
-        }
+        if (auto written = out->writeAll(*piece); !written)
+            return written;
     }
-    return ::fsync(out.get()) == 0 ? 0 : errno;
+    if (::fsync(out->get()) != 0)
+        return Error{errno, std::strerror(errno)};
+    return success();
 }
 
 struct CloseConnection {
@@ -106,8 +91,8 @@ Status fillFresh(const std::filesystem::path& partial) {
 }
 
 Status fillCopy(const std::filesystem::path& fresh, const std::filesystem::path& partial) {
-    if (const int failed = copyFile(fresh, partial); failed != 0)
-        return Error{SQLITE_CANTOPEN, std::string(std::strerror(failed)) + "."};
+    if (auto copied = copyFile(fresh, partial); !copied)
+        return Error{SQLITE_CANTOPEN, copied.error().description + "."};
     return success();
 }
 
@@ -117,12 +102,10 @@ Status fillSnapshot(const std::filesystem::path& from, const std::filesystem::pa
     std::error_code ec;
     if (!std::filesystem::is_regular_file(from, ec))
         return Error{SQLITE_CANTOPEN, "it is not a file."}; // a pipe would block the engine
-    {
-        const FileDescriptor made(
-            ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (made.get() < 0)
-            return Error{SQLITE_CANTOPEN, std::string(std::strerror(errno)) + "."};
-    }
+    if (const auto made = FileDescriptor::open(
+            partial, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        !made)
+        return Error{SQLITE_CANTOPEN, made.error().description + "."};
     int rc = SQLITE_OK;
     const Connection source = openConnection(from, SQLITE_OPEN_READONLY, rc);
     if (rc != SQLITE_OK)

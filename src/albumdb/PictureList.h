@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,18 +31,19 @@ struct PictureKey {
 // A picture as the album manager lists it.
 struct ListedPicture {
     PictureKey key;
-    std::string added;                 // when it was saved; empty in the slide-show list
-    std::optional<std::string> expiry; // "yyyy-MM-dd HH:mm:ss", when it has one
-    bool expired = false;              // by expiredCondition()
+    // When it was saved (none in the slide-show list), and when it expires if it does.
+    std::optional<std::chrono::local_seconds> added;
+    std::optional<std::chrono::local_seconds> expiry;
+    bool expired = false; // by expiredCondition()
 };
 
-// Which pictures of a list to show. Days are "yyyy-MM-dd", both ends included.
+// Which pictures of a list to show, by the day they were saved, both ends included.
 struct PictureFilter {
     enum class Expiry { Any, Expired, NotExpired };
 
     std::string addressText; // part of the address; the letters A to Z match either case
-    std::optional<std::string> addedFrom;
-    std::optional<std::string> addedTo;
+    std::optional<std::chrono::year_month_day> addedFrom;
+    std::optional<std::chrono::year_month_day> addedTo;
     Expiry expiry = Expiry::Any;
 
     bool operator==(const PictureFilter&) const = default;

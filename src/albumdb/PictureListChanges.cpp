@@ -3,6 +3,7 @@
 #include "AlbumKind.h"
 #include "AlbumStore.h"
 #include "Expiry.h"
+#include "StoredDate.h"
 
 #include <limits>
 
@@ -10,12 +11,11 @@ namespace brisklet::albumdb {
 namespace {
 
 // Statements over one picture number their values alike: ?1 the album, ?2 the entry number
-// (the row ID in the slide-show list), ?3 the address.
-void bindKey(Statement& statement, PictureList list, const PictureKey& picture) {
-    statement.reset();
-    statement.bind(1, std::int64_t{list.albumId.value_or(0)})
-        .bind(2, picture.id)
-        .bind(3, picture.url);
+// (the row ID in the slide-show list), ?3 the address; any more values follow from ?4.
+template <typename... More>
+Statement& bindKey(Statement& statement, PictureList list, const PictureKey& picture,
+                   const More&... more) {
+    return statement.bindAll(list.albumId.value_or(0), picture.id, picture.url, more...);
 }
 
 std::string_view removeSql(PictureList list) {
@@ -24,19 +24,18 @@ std::string_view removeSql(PictureList list) {
     return "DELETE FROM FvPages WHERE Category_ID = ?1 AND ID = ?2 AND URL_Description = ?3";
 }
 
-// Runs `sql` once for each picture, all in one transaction; answers the rows it changed.
-template <typename BindMore>
+// Runs `sql` once for each picture, with the same further values, all in one transaction;
+// answers the rows it changed.
+template <typename... More>
 Result<std::int64_t> changeEach(const Database& db, std::string_view sql, PictureList list,
-                                const std::vector<PictureKey>& pictures, BindMore bindMore) {
+                                const std::vector<PictureKey>& pictures, const More&... more) {
     return db.immediate([&]() -> Result<std::int64_t> {
         auto change = db.prepare(sql);
         if (!change)
             return change.error();
         std::int64_t changed = 0;
         for (const PictureKey& picture : pictures) {
-            bindKey(*change, list, picture);
-            bindMore(*change);
-            if (auto done = change->run(); !done)
+            if (auto done = bindKey(*change, list, picture, more...).run(); !done)
                 return done.error();
             changed += db.changes();
         }
@@ -44,7 +43,8 @@ Result<std::int64_t> changeEach(const Database& db, std::string_view sql, Pictur
     });
 }
 
-// What an album entry keeps when it moves or is copied.
+// What an album entry keeps when it moves or is copied: its dates as stored, so that a text
+// that names no date stays as it was.
 struct KeptEntry {
     std::string description;
     std::string fileTitle;
@@ -105,8 +105,7 @@ public:
         if (auto added = add(picture, **kept); !added)
             return added;
         if (m_how == Transfer::Move) {
-            bindKey(*m_remove, m_from, picture);
-            if (auto removed = m_remove->run(); !removed)
+            if (auto removed = bindKey(*m_remove, m_from, picture).run(); !removed)
                 return removed;
         }
         ++m_outcome.done;
@@ -118,8 +117,7 @@ public:
 private:
     // The picture as it stands in the list it comes from; none when it is no longer there.
     Result<std::optional<KeptEntry>> find(const PictureKey& picture) {
-        bindKey(*m_present, m_from, picture);
-        auto row = m_present->step();
+        auto row = bindKey(*m_present, m_from, picture).step();
         if (!row)
             return row.error();
         if (!*row)
@@ -132,7 +130,7 @@ private:
     KeptEntry read() const {
         KeptEntry kept;
         if (m_from.isSlideShow()) {
-            kept.created = currentDateTimeText();
+            kept.created = storedText(currentLocalTime());
             return kept;
         }
         kept.description = m_present->text(0);
@@ -160,8 +158,7 @@ private:
     }
 
     Result<bool> isTaken(const PictureKey& picture) {
-        bindKey(*m_taken, m_to, picture);
-        auto found = m_taken->step();
+        auto found = bindKey(*m_taken, m_to, picture).step();
         m_taken->reset();
         return found;
     }
@@ -170,19 +167,12 @@ private:
         auto entryId = nextEntryId();
         if (!entryId)
             return entryId.error();
-        bindKey(*m_insert, m_to, {*entryId, picture.url});
-        if (m_to.albumId) {
-            m_insert->bind(4, kept.description)
-                .bind(5, kept.fileTitle)
-                .bind(6, kept.status)
-                .bind(7, kept.created)
-                .bind(9, kept.pageType);
-            if (kept.expiry)
-                m_insert->bind(8, *kept.expiry);
-            else
-                m_insert->bindNull(8);
-        }
-        return m_insert->run();
+        const PictureKey added{*entryId, picture.url};
+        if (m_to.isSlideShow())
+            return bindKey(*m_insert, m_to, added).run();
+        return bindKey(*m_insert, m_to, added, kept.description, kept.fileTitle, kept.status,
+                       kept.created, kept.expiry, kept.pageType)
+            .run();
     }
 
     const Database& m_db;
@@ -206,7 +196,7 @@ std::string expiredEntries(std::optional<std::int16_t> albumId) {
 
 Result<std::int64_t> PictureListChanges::remove(PictureList list,
                                                 const std::vector<PictureKey>& pictures) const {
-    return changeEach(m_db, removeSql(list), list, pictures, [](Statement&) {});
+    return changeEach(m_db, removeSql(list), list, pictures);
 }
 
 Result<TransferOutcome> PictureListChanges::transfer(PictureList from,
@@ -225,40 +215,27 @@ Result<TransferOutcome> PictureListChanges::transfer(PictureList from,
     });
 }
 
-Result<std::int64_t> PictureListChanges::setExpiry(std::int16_t albumId,
-                                                   const std::vector<PictureKey>& pictures,
-                                                   const std::optional<std::string>& expiry) const {
+Result<std::int64_t>
+PictureListChanges::setExpiry(std::int16_t albumId, const std::vector<PictureKey>& pictures,
+                              std::optional<std::chrono::local_seconds> expiry) const {
     return changeEach(m_db,
                       "UPDATE FvPages SET Expiry_Date = ?4 WHERE Category_ID = ?1 AND ID = ?2 "
                       "AND URL_Description = ?3",
-                      PictureList::album(albumId), pictures, [&](Statement& update) {
-                          if (expiry)
-                              update.bind(4, *expiry);
-                          else
-                              update.bindNull(4);
-                      });
+                      PictureList::album(albumId), pictures, expiry);
 }
 
 Result<std::int64_t> PictureListChanges::countExpired(std::optional<std::int16_t> albumId) const {
-    auto query = m_db.prepare("SELECT count(*)" + expiredEntries(albumId));
-    if (!query)
-        return query.error();
-    if (albumId)
-        query->bind(1, std::int64_t{*albumId});
-    auto row = query->step();
-    if (!row)
-        return row.error();
-    return query->integer(0);
+    const std::string sql = "SELECT count(*)" + expiredEntries(albumId);
+    const auto expired = albumId ? m_db.integer(sql, *albumId) : m_db.integer(sql);
+    if (!expired)
+        return expired.error();
+    return expired->value_or(0);
 }
 
 Result<std::int64_t> PictureListChanges::removeExpired(std::optional<std::int16_t> albumId) const {
     return m_db.immediate([&]() -> Result<std::int64_t> {
-        auto remove = m_db.prepare("DELETE" + expiredEntries(albumId));
-        if (!remove)
-            return remove.error();
-        if (albumId)
-            remove->bind(1, std::int64_t{*albumId});
-        if (auto done = remove->run(); !done)
+        const std::string sql = "DELETE" + expiredEntries(albumId);
+        if (auto done = albumId ? m_db.execute(sql, *albumId) : m_db.execute(sql); !done)
             return done.error();
         return m_db.changes();
     });

@@ -4,6 +4,7 @@
 #include "PictureList.h"
 #include "common/Result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,10 +38,9 @@ public:
     // a picture entry saved now. Onto the list they come from, nothing happens.
     Result<TransferOutcome> transfer(PictureList from, const std::vector<PictureKey>& pictures,
                                      PictureList to, Transfer how) const;
-    // Gives entries of an album an expiry date ("yyyy-MM-dd HH:mm:ss"), or none. Answers how
-    // many were changed.
+    // Gives entries of an album an expiry date, or none. Answers how many were changed.
     Result<std::int64_t> setExpiry(std::int16_t albumId, const std::vector<PictureKey>& pictures,
-                                   const std::optional<std::string>& expiry) const;
+                                   std::optional<std::chrono::local_seconds> expiry) const;
     // The expired entries of one album, or of every album.
     Result<std::int64_t> countExpired(std::optional<std::int16_t> albumId) const;
     Result<std::int64_t> removeExpired(std::optional<std::int16_t> albumId) const;

@@ -7,7 +7,7 @@
 namespace brisklet::albumdb {
 namespace {
 
-using Value = std::variant<std::int64_t, std::string>;
+using Value = std::variant<std::int64_t, std::string, std::chrono::year_month_day>;
 
 // The WHERE clause of a filtered list with the values it binds, in order.
 struct Conditions {
@@ -62,12 +62,6 @@ Conditions conditionsOf(PictureList list, const PictureFilter& filter) {
     return where;
 }
 
-void bindAll(Statement& statement, const std::vector<Value>& values) {
-    int index = 1;
-    for (const Value& value : values)
-        std::visit([&](const auto& v) { statement.bind(index++, v); }, value);
-}
-
 } // namespace
 
 Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
@@ -78,21 +72,17 @@ Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
     if (after)
         where.add("ID > ?", *after);
     auto query = m_db.prepare("SELECT ID, URL_Description, Created_Date, Expiry_Date, " +
-                              std::string(expiredCondition()) + " FROM " +
-                              std::string(source(list)) + where.sql + " ORDER BY ID LIMIT ?");
+                                  std::string(expiredCondition()) + " FROM " +
+                                  std::string(source(list)) + where.sql + " ORDER BY ID LIMIT ?",
+                              where.values, limit);
     if (!query)
         return query.error();
-    where.values.emplace_back(std::int64_t{limit});
-    bindAll(*query, where.values);
     std::vector<ListedPicture> pictures;
     auto walked = query->forEachRow([&] {
-        ListedPicture picture{{query->integer(0), query->text(1)},
-                              query->text(2),
-                              std::nullopt,
-                              query->integer(4) != 0};
-        if (!query->isNull(3))
-            picture.expiry = query->text(3);
-        pictures.push_back(std::move(picture));
+        pictures.push_back({{query->integer(0), query->text(1)},
+                            query->moment(2),
+                            query->moment(3),
+                            query->integer(4) != 0});
     });
     if (!walked)
         return walked.error();
@@ -101,14 +91,11 @@ Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
 
 Result<std::int64_t> PictureListReader::count(PictureList list, const PictureFilter& filter) const {
     const Conditions where = conditionsOf(list, filter);
-    auto query = m_db.prepare("SELECT count(*) FROM " + std::string(source(list)) + where.sql);
-    if (!query)
-        return query.error();
-    bindAll(*query, where.values);
-    auto row = query->step();
-    if (!row)
-        return row.error();
-    return query->integer(0);
+    const auto counted =
+        m_db.integer("SELECT count(*) FROM " + std::string(source(list)) + where.sql, where.values);
+    if (!counted)
+        return counted.error();
+    return counted->value_or(0);
 }
 
 } // namespace brisklet::albumdb

@@ -98,9 +98,7 @@ Status SlideShowOrder::renumber(const std::vector<PictureKey>& arranged,
     if (!update)
         return update.error();
     const auto setId = [&](std::int64_t from, std::int64_t to) {
-        update->reset();
-        update->bind(1, to).bind(2, from);
-        return update->run();
+        return update->bindAll(to, from).run();
     };
     for (const bool goingAside : {true, false})
         for (std::size_t place = 0; place < order.size(); ++place) {

@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "DatabaseError.h"
+#include "StoredDate.h"
 
 #include <sqlite3.h>
 #include <strings.h>
@@ -23,21 +24,26 @@ void Statement::noteBind(int rc) {
         m_bindError = rc;
 }
 
-Statement& Statement::bind(int index, std::string_view text) {
+void Statement::bindNext(int& index, std::string_view text) {
     // An empty view may carry a null pointer, which SQLite would store as NULL.
-    noteBind(sqlite3_bind_text64(m_stmt, index, text.empty() ? "" : text.data(), text.size(),
+    noteBind(sqlite3_bind_text64(m_stmt, ++index, text.empty() ? "" : text.data(), text.size(),
                                  SQLITE_TRANSIENT, SQLITE_UTF8));
-    return *this;
 }
 
-Statement& Statement::bind(int index, std::int64_t number) {
-    noteBind(sqlite3_bind_int64(m_stmt, index, number));
-    return *this;
+void Statement::bindNext(int& index, std::int64_t number) {
+    noteBind(sqlite3_bind_int64(m_stmt, ++index, number));
 }
 
-Statement& Statement::bindNull(int index) {
-    noteBind(sqlite3_bind_null(m_stmt, index));
-    return *this;
+void Statement::bindNext(int& index, std::nullopt_t) {
+    noteBind(sqlite3_bind_null(m_stmt, ++index));
+}
+
+void Statement::bindNext(int& index, std::chrono::local_seconds moment) {
+    bindNext(index, storedText(moment));
+}
+
+void Statement::bindNext(int& index, std::chrono::year_month_day day) {
+    bindNext(index, storedText(day));
 }
 
 Result<bool> Statement::step() {
@@ -55,6 +61,15 @@ Result<bool> Statement::step() {
 
 Status Statement::run() {
     return forEachRow([] {});
+}
+
+Result<std::optional<std::int64_t>> Statement::singleInteger() {
+    auto row = step();
+    if (!row)
+        return row.error();
+    if (!*row || isNull(0))
+        return std::optional<std::int64_t>();
+    return std::optional<std::int64_t>(integer(0));
 }
 
 void Statement::reset() {
@@ -75,6 +90,12 @@ std::string Statement::text(int column) const {
 
 std::int64_t Statement::integer(int column) const {
     return sqlite3_column_int64(m_stmt, column);
+}
+
+std::optional<std::chrono::local_seconds> Statement::moment(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    return storedMoment(text(column));
 }
 
 int Statement::columnIndex(std::string_view name) const {

@@ -1,5 +1,7 @@
 #include "PrivateSnapshotFile.h"
 
+#include "common/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,36 +46,30 @@ Result<std::string> uniqueName() {
     return name + ".json";
 }
 
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+struct CreatedFile {
+    std::filesystem::path path;
+    FileDescriptor file;
+};
 
 // A new file of a unique name, for this user alone whatever the umask.
-Result<std::filesystem::path> createFile(const std::filesystem::path& folder, int& fd) {
+Result<CreatedFile> createFile(const std::filesystem::path& folder) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         auto name = uniqueName();
         if (!name)
             return cannotWrite(folder, name.error().description);
-        const auto file = folder / *name;
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 && ::fchmod(fd, 0600) == 0)
-            return file;
-        if (fd >= 0) {
+        auto path = folder / *name;
+        auto file =
+            FileDescriptor::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (!file && file.error().code == EEXIST)
+            continue;
+        if (!file)
+            return cannotWrite(path, file.error().description);
+        if (::fchmod(file->get(), 0600) != 0) {
             const int error = errno;
-            ::close(fd);
-            ::unlink(file.c_str());
-            return cannotWrite(file, std::strerror(error));
+            ::unlink(path.c_str());
+            return cannotWrite(path, std::strerror(error));
         }
-        if (errno != EEXIST)
-            return cannotWrite(file, std::strerror(errno));
+        return CreatedFile{std::move(path), std::move(*file)};
     }
     return cannotWrite(folder, "no unused name was found");
 }
@@ -101,17 +97,16 @@ Result<std::filesystem::path> writePrivateSnapshotFile(std::string_view snapshot
     auto folder = privateSnapshotFolder();
     if (!folder)
         return folder.error();
-    int fd = -1;
-    auto file = createFile(*folder, fd);
-    if (!file)
-        return file.error();
-    const bool written = writeAll(fd, snapshot);
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(file->c_str());
-        return cannotWrite(*file, std::strerror(written ? errno : error));
+    auto created = createFile(*folder);
+    if (!created)
+        return created.error();
+    const auto written = created->file.writeAll(snapshot);
+    const auto closed = created->file.close();
+    if (!written || !closed) {
+        ::unlink(created->path.c_str());
+        return cannotWrite(created->path, (written ? closed : written).error().description);
     }
-    return file;
+    return std::move(created->path);
 }
 
 } // namespace brisklet::host

@@ -8,6 +8,7 @@
 #include "NativeMessage.h"
 #include "PrivateSnapshotFile.h"
 #include "common/Application.h"
+#include "common/FileDescriptor.h"
 
 #include <csignal>
 #include <filesystem>
@@ -49,17 +50,19 @@ int main() {
     std::error_code ec;
     const auto brisklet =
         std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "brisklet";
+    const FileDescriptor input(STDIN_FILENO);
+    const FileDescriptor output(STDOUT_FILENO);
     for (;;) {
-        auto message = readMessage(STDIN_FILENO);
+        auto message = readMessage(input);
         if (!message) {
-            writeMessage(STDOUT_FILENO, errorReply(message.error().description));
+            // The browser hears why if it still listens; the exit status says it either way.
+            (void)writeMessage(output, errorReply(message.error().description));
             return 1;
         }
         if (!*message)
             return 0;
         const auto done = handle(**message, brisklet);
-        if (!writeMessage(STDOUT_FILENO,
-                          done ? "{\"ok\":true}" : errorReply(done.error().description)))
+        if (!writeMessage(output, done ? "{\"ok\":true}" : errorReply(done.error().description)))
             return 1;
     }
 }

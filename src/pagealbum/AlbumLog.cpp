@@ -1,13 +1,13 @@
 #include "AlbumLog.h"
 
+#include "common/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace brisklet::pagealbum {
 namespace {
@@ -19,52 +19,35 @@ Error logError(const std::filesystem::path& log, std::string_view reason) {
                                      "\": " + std::string(reason) + "."};
 }
 
-class LogFile {
-public:
-    // Opens for appending without following a link; a pipe does not hold the open up.
-    explicit LogFile(const std::filesystem::path& log)
-        : m_fd(::open(log.c_str(),
-                      O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666)),
-          m_openError(m_fd < 0 ? errno : 0) {}
-    LogFile(const LogFile&) = delete;
-    ~LogFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-
-    // Why the open file may not be written to, or nothing.
-    std::optional<std::string> refusal(struct stat& info) const {
-        if (m_openError == ELOOP)
-            return "it is a symbolic link";
-        if (m_openError == ENXIO) // a pipe nobody reads
-            return "it is not a regular file";
-        if (m_openError != 0)
-            return std::strerror(m_openError);
-        if (::fstat(m_fd, &info) != 0)
-            return std::strerror(errno);
-        if (!S_ISREG(info.st_mode))
-            return "it is not a regular file";
-        if (info.st_nlink > 1)
-            return "it is linked to another name";
-        return std::nullopt;
-    }
-
-    bool write(std::string_view text) const {
-        while (!text.empty()) {
-            const ssize_t put = ::write(m_fd, text.data(), text.size());
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            text.remove_prefix(static_cast<std::size_t>(put));
-        }
-        return true;
-    }
-
-private:
-    int m_fd;
-    int m_openError;
+struct OpenLog {
+    FileDescriptor file;
+    std::uintmax_t size = 0;
 };
+
+// Opens for appending without following a link; a pipe does not hold the open up. Anything but
+// a regular file of this one name is refused with the reason.
+Result<OpenLog> openLog(const std::filesystem::path& log) {
+    auto opened = FileDescriptor::open(
+        log, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (!opened) {
+        switch (opened.error().code) {
+        case ELOOP:
+            return logError(log, "it is a symbolic link");
+        case ENXIO: // a pipe nobody reads
+            return logError(log, "it is not a regular file");
+        default:
+            return logError(log, opened.error().description);
+        }
+    }
+    const auto info = opened->status();
+    if (!info)
+        return logError(log, info.error().description);
+    if (!S_ISREG(info->st_mode))
+        return logError(log, "it is not a regular file");
+    if (info->st_nlink > 1)
+        return logError(log, "it is linked to another name");
+    return OpenLog{std::move(*opened), static_cast<std::uintmax_t>(info->st_size)};
+}
 
 std::filesystem::path olderAlbumLog(const std::filesystem::path& log) {
     return log.string() + ".1";
@@ -73,20 +56,17 @@ std::filesystem::path olderAlbumLog(const std::filesystem::path& log) {
 } // namespace
 
 Status appendToAlbumLog(const std::filesystem::path& log, std::string_view page) {
-    struct stat info {};
-    std::optional<LogFile> file(std::in_place, log);
-    if (auto refused = file->refusal(info))
-        return logError(log, *refused);
-    if (static_cast<std::uintmax_t>(info.st_size) >= kAlbumLogLimit) {
+    auto opened = openLog(log);
+    if (opened && opened->size >= kAlbumLogLimit) {
         // rename() moves the name itself, never what a link there points to.
         if (std::rename(log.c_str(), olderAlbumLog(log).c_str()) != 0)
             return logError(log, std::strerror(errno));
-        file.emplace(log);
-        if (auto refused = file->refusal(info))
-            return logError(log, *refused);
+        opened = openLog(log);
     }
-    if (!file->write(std::string(page) + "\r\n"))
-        return logError(log, std::strerror(errno));
+    if (!opened)
+        return opened.error();
+    if (auto written = opened->file.writeAll(std::string(page) + "\r\n"); !written)
+        return logError(log, written.error().description);
     return success();
 }
 

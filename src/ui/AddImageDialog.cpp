@@ -34,7 +34,7 @@ void AddImageDialog::acceptChoice() {
     albumdb::AlbumEntry entry;
     entry.url = m_state.pageUrl;
     entry.albumId = album->id;
-    entry.expiry = expiryText();
+    entry.expiry = expiry();
     entry.kind = albumdb::AlbumKind::Picture;
 
     auto saved = m_store.saveEntry(entry);

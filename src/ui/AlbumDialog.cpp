@@ -5,6 +5,7 @@
 #include "ClickableLabel.h"
 #include "DesktopLook.h"
 #include "FocusRing.h"
+#include "LocalDates.h"
 #include "ScreenFit.h"
 #include "Twips.h"
 #include "WebAddress.h"
@@ -36,7 +37,6 @@ constexpr albumdb::AlbumKind kAlbumKind = albumdb::AlbumKind::Picture;
 
 constexpr const char* kSelectAlbumFirst = "Please first select category.";
 constexpr const char* kExpiryDisplayFormat = "dd-MMM-yyyy";
-constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
 template <typename Control, typename... Args>
 Control* place(QWidget* parent, const char* name, const QRect& geometry, Args&&... args) {
@@ -214,12 +214,10 @@ std::optional<albumdb::Album> AlbumDialog::selectedAlbum() const {
                           item->text().toStdString()};
 }
 
-std::optional<std::string> AlbumDialog::expiryText() const {
+std::optional<std::chrono::local_seconds> AlbumDialog::expiry() const {
     if (!m_expiryBox->isChecked())
         return std::nullopt;
-    return m_expiryDate->dateTime()
-        .toString(QString::fromLatin1(kStoredDateTimeFormat))
-        .toStdString();
+    return toLocalSeconds(m_expiryDate->dateTime());
 }
 
 void AlbumDialog::tell(std::string text, MessageIcon icon) {

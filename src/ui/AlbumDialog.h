@@ -5,6 +5,7 @@
 #include "common/Result.h"
 
 #include <QDialog>
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -57,8 +58,8 @@ protected:
     void loadAlbums();
 
     std::optional<albumdb::Album> selectedAlbum() const;
-    // The expiry the user set, as stored; nothing when the box is not ticked.
-    std::optional<std::string> expiryText() const;
+    // The expiry the user set; nothing when the box is not ticked.
+    std::optional<std::chrono::local_seconds> expiry() const;
 
     // A message of this dialog's own, titled with its caption.
     void tell(std::string text, MessageIcon icon = MessageIcon::Information);

@@ -12,6 +12,8 @@
 
 using namespace brisklet;
 using namespace brisklet::albumdb;
+using namespace std::chrono_literals;
+using std::chrono::local_days;
 
 namespace {
 
@@ -128,15 +130,6 @@ TEST_F(AlbumStoreTest, AlbumsAreListedInTheOrderOfTheirFoldedNames) {
               (std::vector<std::string>{"apple", "Zebra", "éclair", "Émile", "αlpha", "Ωmega"}));
 }
 
-TEST_F(AlbumStoreTest, EntryDescriptionsFoldAlikeToo) {
-    const auto album = create("Holiday");
-    auto entry = picture(album, "http://host/a.jpg");
-    entry.description = "Été à Paris";
-    ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
-    EXPECT_TRUE(*store.entryDescriptionExists("ÉTÉ À PARIS", album));
-    EXPECT_FALSE(*store.entryDescriptionExists("Ete a Paris", album));
-}
-
 TEST_F(AlbumStoreTest, NameIsStoredAsTyped) {
     create("  Spaced  ");
     EXPECT_EQ(store.albums(AlbumKind::Picture)->front().name, "  Spaced  ");
@@ -190,7 +183,7 @@ TEST_F(AlbumStoreTest, StoredEntryHoldsExactlyWhatWasSaved) {
     auto entry = picture(album, "http://host/it's.jpg");
     ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
     entry.url = "http://host/later.jpg";
-    entry.expiry = "2027-01-02 03:04:05";
+    entry.expiry = local_days(2027y / 1 / 2) + 3h + 4min + 5s;
     ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
 
     auto rows = db.prepare("SELECT ID, Description, URL_Description, File_Title, Status, "
@@ -233,14 +226,14 @@ TEST_F(AlbumStoreTest, AlbumAddressesComeInSaveOrder) {
 // Expiry dates far from today, so that the clock of the run cannot move them across "now".
 TEST_F(AlbumStoreTest, GalleryLeavesOutEntriesWhoseExpiryDateHasPassed) {
     const auto album = create("Holiday");
-    for (const auto& [url, expiry] : std::vector<std::pair<std::string, const char*>>{
-             {"http://host/no-expiry.jpg", nullptr},
-             {"http://host/expired.jpg", "2001-02-03 04:05:06"},
-             {"http://host/later.jpg", "2999-01-01 00:00:00"},
-             {"http://host/expired-too.jpg", "1999-12-31 23:59:59"}}) {
+    for (const auto& [url, expiry] :
+         std::vector<std::pair<std::string, std::optional<std::chrono::local_seconds>>>{
+             {"http://host/no-expiry.jpg", std::nullopt},
+             {"http://host/expired.jpg", local_days(2001y / 2 / 3) + 4h + 5min + 6s},
+             {"http://host/later.jpg", local_days(2999y / 1 / 1)},
+             {"http://host/expired-too.jpg", local_days(1999y / 12 / 31) + 23h + 59min + 59s}}) {
         auto entry = picture(album, url);
-        if (expiry != nullptr)
-            entry.expiry = expiry;
+        entry.expiry = expiry;
         ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
     }
     EXPECT_EQ(*store.albumUrls(album),

@@ -8,6 +8,8 @@
 
 using namespace brisklet;
 using namespace brisklet::albumdb;
+using namespace std::chrono_literals;
+using std::chrono::local_days;
 
 namespace {
 
@@ -199,7 +201,7 @@ TEST_F(PictureListChangesTest, ReadOnlyDatabaseRefusesWithTheEnginesMessage) {
          {changes.transfer(PictureList::album(from), {a}, PictureList::album(to), Transfer::Move)
               .ok(),
           changes.remove(PictureList::album(from), {a}).ok(),
-          changes.setExpiry(from, {a}, "2999-01-01 00:00:00").ok(),
+          changes.setExpiry(from, {a}, local_days(2999y / 1 / 1)).ok(),
           changes.removeExpired(std::nullopt).ok()})
         EXPECT_FALSE(result);
     auto moved =
@@ -234,7 +236,7 @@ TEST_F(PictureListChangesTest, ExpiryIsSetAndClearedOnTheGivenEntriesOnly) {
     const auto b =
         entry(holiday, "http://host/b.jpg", "2024-05-01 10:00:00", "2030-01-01 00:00:00");
     entry(holiday, "http://host/c.jpg");
-    EXPECT_EQ(*changes.setExpiry(holiday, {a, b}, "2001-02-03 04:05:06"), 2);
+    EXPECT_EQ(*changes.setExpiry(holiday, {a, b}, local_days(2001y / 2 / 3) + 4h + 5min + 6s), 2);
     EXPECT_EQ(everything(),
               (Urls{"1|1|http://host/a.jpg|2001-02-03 04:05:06",
                     "1|2|http://host/b.jpg|2001-02-03 04:05:06", "1|3|http://host/c.jpg|-"}));

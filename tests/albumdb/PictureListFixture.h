@@ -38,19 +38,11 @@ protected:
                               const std::string& added = "2024-05-01 10:00:00",
                               std::optional<std::string> expiry = std::nullopt) {
         const auto id = *albumdb::AlbumStore(db).nextEntryId(albumId);
-        auto insert = db.prepare(
-            "INSERT INTO FvPages (ID, Description, URL_Description, File_Title, Category_ID, "
-            "Status, Created_Date, Expiry_Date, Page_Type) VALUES (?, 'kept', ?, 'title', ?, "
-            "'E', ?, ?, 'I')");
-        insert->bind(1, std::int64_t{id})
-            .bind(2, url)
-            .bind(3, std::int64_t{albumId})
-            .bind(4, added);
-        if (expiry)
-            insert->bind(5, *expiry);
-        else
-            insert->bindNull(5);
-        EXPECT_TRUE(insert->run().ok());
+        EXPECT_TRUE(db.execute("INSERT INTO FvPages (ID, Description, URL_Description, "
+                               "File_Title, Category_ID, Status, Created_Date, Expiry_Date, "
+                               "Page_Type) VALUES (?, 'kept', ?, 'title', ?, 'E', ?, ?, 'I')",
+                               id, url, albumId, added, expiry)
+                        .ok());
         return {id, url};
     }
 

@@ -5,6 +5,8 @@
 
 using namespace brisklet;
 using namespace brisklet::albumdb;
+using namespace std::chrono_literals;
+using std::chrono::local_days;
 
 namespace {
 
@@ -32,14 +34,30 @@ TEST_F(PictureListReaderTest, ListsTheAlbumsEntriesInEntryOrderWithTheirDates) {
     ASSERT_TRUE(pictures.ok()) << pictures.error().description;
     ASSERT_EQ(pictures->size(), 3u);
     EXPECT_EQ((*pictures)[0].key, (PictureKey{1, "http://host/b.jpg"}));
-    EXPECT_EQ((*pictures)[0].added, "2024-05-01 10:00:00");
+    EXPECT_EQ((*pictures)[0].added, local_days(2024y / 5 / 1) + 10h);
     EXPECT_EQ((*pictures)[0].expiry, std::nullopt);
     EXPECT_FALSE((*pictures)[0].expired);
     EXPECT_EQ((*pictures)[1].key, (PictureKey{2, "http://host/a.jpg"}));
-    EXPECT_EQ((*pictures)[1].expiry, std::optional<std::string>("2001-01-01 00:00:00"));
+    EXPECT_EQ((*pictures)[1].expiry, local_days(2001y / 1 / 1));
     EXPECT_TRUE((*pictures)[1].expired);
     EXPECT_FALSE((*pictures)[2].expired);
     EXPECT_EQ(*reader.count(PictureList::album(holiday), {}), 3);
+}
+
+// Texts another program may have left in the date columns: none names a date, so none is read.
+TEST_F(PictureListReaderTest, StoredTextsThatNameNoDateReadAsNoDate) {
+    const auto holiday = album("Holiday");
+    entry(holiday, "http://host/a.jpg", "yesterday", "1999");
+    entry(holiday, "http://host/b.jpg", "2024-02-30 10:00:00", "2024-05-01T10:00:00");
+
+    auto pictures = reader.pictures(PictureList::album(holiday), {}, std::nullopt, 100);
+    ASSERT_TRUE(pictures.ok()) << pictures.error().description;
+    ASSERT_EQ(pictures->size(), 2u);
+    for (const auto& picture : *pictures) {
+        EXPECT_EQ(picture.added, std::nullopt) << picture.key.url;
+        EXPECT_EQ(picture.expiry, std::nullopt) << picture.key.url;
+    }
+    EXPECT_TRUE((*pictures)[0].expired) << "the engine judges expiry by the text itself";
 }
 
 TEST_F(PictureListReaderTest, PagesFollowEachOtherWithoutGapOrRepeat) {
@@ -72,7 +90,7 @@ TEST_F(PictureListReaderTest, SlideShowListComesInPlayingOrderAndNeverExpires) {
     EXPECT_EQ(urls(*pictures), (std::vector<std::string>{"http://host/z.jpg", "http://host/a.jpg",
                                                          "http://host/m.jpg"}));
     for (const auto& picture : *pictures) {
-        EXPECT_TRUE(picture.added.empty());
+        EXPECT_EQ(picture.added, std::nullopt);
         EXPECT_FALSE(picture.expired);
     }
     PictureFilter expired;
@@ -96,10 +114,11 @@ PictureFilter byText(const char* text) {
     return filter;
 }
 
-PictureFilter byDays(std::optional<std::string> from, std::optional<std::string> to) {
+PictureFilter byDays(std::optional<std::chrono::year_month_day> from,
+                     std::optional<std::chrono::year_month_day> to) {
     PictureFilter filter;
-    filter.addedFrom = std::move(from);
-    filter.addedTo = std::move(to);
+    filter.addedFrom = from;
+    filter.addedTo = to;
     return filter;
 }
 
@@ -139,12 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"underscore alone is no wildcard", byText("h_"), {}},
         FilterCase{"host part", byText("//other/"), {"http://other/beach2.gif"}},
         FilterCase{"a day range includes both days",
-                   byDays("2024-05-02", "2024-05-03"),
+                   byDays(2024y / 5 / 2, 2024y / 5 / 3),
                    {"http://host/100%_sun.png", "http://host/city.jpg"}},
         FilterCase{"from a day on",
-                   byDays("2024-05-03", std::nullopt),
+                   byDays(2024y / 5 / 3, std::nullopt),
                    {"http://host/city.jpg", "http://other/beach2.gif"}},
-        FilterCase{"up to a day", byDays(std::nullopt, "2024-05-01"), {"http://host/Beach.JPG"}},
+        FilterCase{"up to a day", byDays(std::nullopt, 2024y / 5 / 1), {"http://host/Beach.JPG"}},
         FilterCase{
             "expired only", byExpiry(PictureFilter::Expiry::Expired), {"http://host/100%_sun.png"}},
         FilterCase{"not expired",

@@ -2,13 +2,14 @@
 #include "ui/AddImageDialog.h"
 
 #include "DialogTestKit.h"
+#include "albumdb/PictureListReader.h"
 #include "support/AlbumTestState.h"
 #include "ui/InputBox.h"
+#include "ui/LocalDates.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -49,6 +50,17 @@ private:
 
     std::int64_t entries() { return t->count("SELECT count(*) FROM FvPages"); }
 
+    // The entry as the store reads it back, with its dates.
+    albumdb::ListedPicture listed(std::int16_t album, std::int64_t number) {
+        auto pictures = albumdb::PictureListReader(*t->state.database)
+                            .pictures(albumdb::PictureList::album(album), {}, std::nullopt, 100);
+        if (pictures)
+            for (const auto& picture : *pictures)
+                if (picture.key.id == number)
+                    return picture;
+        qFatal("no entry %lld in album %d", static_cast<long long>(number), album);
+    }
+
     bool closedWith(QDialog::DialogCode code) {
         return !dialog->isVisible() && dialog->result() == code;
     }
@@ -74,18 +86,16 @@ private slots:
     void addTwiceIntoOneAlbumAndOnceIntoAnother() {
         openDialog();
         select("Holiday");
-        const QString before =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const auto before = ui::toLocalSeconds(QDateTime::currentDateTime());
         addPicture();
-        const QString after =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const auto after = ui::toLocalSeconds(QDateTime::currentDateTime());
         QVERIFY(t->messages.shown.empty());
         QVERIFY(closedWith(QDialog::Accepted));
         QCOMPARE(entry(1, 1),
                  (Row{"1", "", "http://host/it's here.jpg", "", "1", "E", std::nullopt, "I"}));
-        const QString created = QString::fromStdString(
-            *t->row("SELECT Created_Date FROM FvPages WHERE Category_ID = 1", 1).front());
-        QVERIFY2(created >= before && created <= after, qPrintable(created));
+        const auto created = listed(1, 1).added;
+        QVERIFY(created.has_value());
+        QVERIFY(*created >= before && *created <= after);
 
         openDialog(); // the same command again
         select("Holiday");
@@ -123,21 +133,19 @@ private slots:
             QTest::mouseClick(control<QCheckBox>(*dialog, "expiryBox"), Qt::LeftButton);
         if (picked.isValid())
             picker->setDate(picked);
-        const QString shown = picker->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const auto shown = ui::toLocalSeconds(picker->dateTime());
         addPicture();
 
-        const auto stored = entry(1, 1).at(6);
         if (clicks % 2 == 0) {
-            QVERIFY(!stored.has_value());
+            QVERIFY(!entry(1, 1).at(6).has_value()); // Null
             return;
         }
+        // Stored as a date the store reads back: to the second what the picker showed.
+        const auto stored = listed(1, 1).expiry;
         QVERIFY(stored.has_value());
-        QCOMPARE(QString::fromStdString(*stored), shown);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(QString::fromStdString(*stored))
-                    .hasMatch());
+        QVERIFY(*stored == shown);
         if (picked.isValid())
-            QVERIFY(QString::fromStdString(*stored).startsWith(QStringLiteral("2031-03-04 ")));
+            QCOMPARE(ui::dayOf(*stored), picked);
     }
 
     void withNoAlbumTheFirstNewAlbumTakesEntryOne() {

@@ -2,6 +2,7 @@
 
 #include "DraggedPictures.h"
 #include "albumdb/PictureListReader.h"
+#include "ui/LocalDates.h"
 
 #include <QMimeData>
 #include <algorithm>
@@ -9,22 +10,21 @@
 namespace brisklet::ui {
 namespace {
 
-// The day of a stored "yyyy-MM-dd HH:mm:ss".
-QString dayOf(const std::string& dateTime) {
-    return QString::fromStdString(dateTime.substr(0, 10));
+QString dayText(std::chrono::local_seconds moment) {
+    return dayOf(moment).toString(Qt::ISODate);
 }
 
 picturegrid::GridPicture shownAs(const albumdb::ListedPicture& listed) {
     picturegrid::GridPicture shown;
     shown.address = QString::fromStdString(listed.key.url);
     QString added;
-    if (!listed.added.empty())
-        added = AlbumPictureModel::tr("Added %1").arg(dayOf(listed.added));
+    if (listed.added)
+        added = AlbumPictureModel::tr("Added %1").arg(dayText(*listed.added));
     QString expiry;
-    if (listed.expired)
-        expiry = AlbumPictureModel::tr("expired on %1").arg(dayOf(*listed.expiry));
+    if (listed.expiry && listed.expired)
+        expiry = AlbumPictureModel::tr("expired on %1").arg(dayText(*listed.expiry));
     else if (listed.expiry)
-        expiry = AlbumPictureModel::tr("Expires %1").arg(dayOf(*listed.expiry));
+        expiry = AlbumPictureModel::tr("Expires %1").arg(dayText(*listed.expiry));
     shown.texts = {added, expiry};
     shown.dimmed = listed.expired;
     return shown;

@@ -5,6 +5,7 @@
 #include "albumdb/AlbumStore.h"
 #include "albumdb/SlideShowOrder.h"
 #include "downloads/DownloadReport.h"
+#include "ui/LocalDates.h"
 #include "ui/WebAddress.h"
 #include "ui/downloads/DownloadWithProgress.h"
 #include "ui/downloads/PickFolder.h"
@@ -18,7 +19,6 @@ namespace {
 
 // More pictures than this open in the browser only after a question.
 constexpr std::size_t kOpenWithoutAsking = 10;
-constexpr const char* kStoredDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
 std::int64_t sizeOf(const std::vector<albumdb::ListedPicture>& pictures) {
     return static_cast<std::int64_t>(pictures.size());
@@ -85,7 +85,7 @@ void PictureCommands::setExpiry(const PictureSelection& chosen) {
     if (chosen.pictures.empty() || chosen.list.isSlideShow())
         return;
     if (const auto date = m_hooks.askExpiry(m_window))
-        changeExpiry(chosen, date->toString(QLatin1String(kStoredDateTimeFormat)).toStdString());
+        changeExpiry(chosen, toLocalSeconds(*date));
 }
 
 void PictureCommands::clearExpiry(const PictureSelection& chosen) {
@@ -94,7 +94,7 @@ void PictureCommands::clearExpiry(const PictureSelection& chosen) {
 }
 
 void PictureCommands::changeExpiry(const PictureSelection& chosen,
-                                   const std::optional<std::string>& expiry) {
+                                   std::optional<std::chrono::local_seconds> expiry) {
     auto changedRows =
         albumdb::PictureListChanges(m_db).setExpiry(*chosen.list.albumId, chosen.keys(), expiry);
     if (!changedRows)

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,7 +64,8 @@ signals:
     void rearranged(const std::vector<albumdb::PictureKey>& pictures);
 
 private:
-    void changeExpiry(const PictureSelection& chosen, const std::optional<std::string>& expiry);
+    void changeExpiry(const PictureSelection& chosen,
+                      std::optional<std::chrono::local_seconds> expiry);
     bool ask(const QString& question);
     void tell(const QString& text, MessageIcon icon = MessageIcon::Information);
     void fail(const Error& error);

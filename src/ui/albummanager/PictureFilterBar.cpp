@@ -1,5 +1,7 @@
 #include "PictureFilterBar.h"
 
+#include "ui/LocalDates.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,13 +14,13 @@
 namespace brisklet::ui {
 namespace {
 
-constexpr const char* kDayFormat = "yyyy-MM-dd";
+constexpr const char* kDayDisplayFormat = "yyyy-MM-dd";
 
 QDateEdit* dayPicker(QWidget* parent, const char* name, QDate day) {
     auto* picker = new QDateEdit(day, parent);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLatin1String(kDayFormat));
+    picker->setDisplayFormat(QLatin1String(kDayDisplayFormat));
     picker->setEnabled(false);
     return picker;
 }
@@ -83,8 +85,8 @@ albumdb::PictureFilter PictureFilterBar::filter() const {
     if (!m_datesApply)
         return filter;
     if (m_byDate->isChecked()) {
-        filter.addedFrom = m_from->date().toString(QLatin1String(kDayFormat)).toStdString();
-        filter.addedTo = m_to->date().toString(QLatin1String(kDayFormat)).toStdString();
+        filter.addedFrom = toYearMonthDay(m_from->date());
+        filter.addedTo = toYearMonthDay(m_to->date());
     }
     static constexpr albumdb::PictureFilter::Expiry kExpiries[] = {
         albumdb::PictureFilter::Expiry::Any, albumdb::PictureFilter::Expiry::NotExpired,

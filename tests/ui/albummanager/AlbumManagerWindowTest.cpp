@@ -28,7 +28,9 @@
 #include <memory>
 
 using namespace brisklet;
+using namespace std::chrono_literals;
 using albumdb::PictureList;
+using std::chrono::local_days;
 using Addresses = std::vector<std::string>;
 
 Q_DECLARE_METATYPE(albumdb::Transfer)
@@ -84,10 +86,9 @@ private:
         return created->id;
     }
 
-    void entry(std::int16_t albumId, const std::string& url, const char* expiry = nullptr) {
-        albumdb::AlbumEntry saved{"", url, "", albumId};
-        if (expiry != nullptr)
-            saved.expiry = expiry;
+    void entry(std::int16_t albumId, const std::string& url,
+               std::optional<std::chrono::local_seconds> expiry = std::nullopt) {
+        albumdb::AlbumEntry saved{"", url, "", albumId, expiry};
         if (!albumdb::AlbumStore(*t->state.database).saveEntry(saved))
             qFatal("no entry");
     }
@@ -101,8 +102,8 @@ private:
     void holidayAndWork() {
         const auto holiday = album("Holiday");
         entry(holiday, "http://h/a.jpg");
-        entry(holiday, "http://h/b.jpg", "2001-01-01 00:00:00");
-        entry(holiday, "http://h/c.jpg", "2999-01-01 00:00:00");
+        entry(holiday, "http://h/b.jpg", local_days(2001y / 1 / 1));
+        entry(holiday, "http://h/c.jpg", local_days(2999y / 1 / 1));
         entry(album("Work"), "http://h/w.jpg");
         for (const char* url : {"http://h/x.jpg", "http://h/y.jpg", "http://h/z.jpg"})
             listed(url);
@@ -254,6 +255,21 @@ private slots:
                  QStringLiteral("http://h/a.jpg"));
         QTRY_COMPARE(count(), QStringLiteral("3 pictures"));
         QVERIFY(action("renameAlbumAction")->isEnabled());
+    }
+
+    // Texts another program left in the date columns name no date: none is shown, and an entry
+    // the engine counts as expired by its text is still greyed.
+    void storedTextsThatNameNoDateShowNoDate() {
+        const auto holiday = album("Holiday");
+        t->exec("INSERT INTO FvPages (ID, URL_Description, Category_ID, Status, Created_Date, "
+                "Expiry_Date) VALUES (1, 'http://h/a.jpg', " +
+                std::to_string(holiday) + ", 'E', 'yesterday', '1999')");
+        open();
+        choose("Holiday");
+        QCOMPARE(shown(), Addresses{"http://h/a.jpg"});
+        QCOMPARE(model()->index(0, 1).data().toString(), QString());
+        QCOMPARE(model()->index(0, 2).data().toString(), QString());
+        QVERIFY(model()->index(0, 0).data(picturegrid::DimmedRole).toBool());
     }
 
     void removeAsksOnceNamingTheCount_data() {
@@ -463,7 +479,7 @@ private slots:
         QFETCH(QString, question);
         QFETCH(int, left);
         holidayAndWork();
-        entry(2, "http://h/old.jpg", "2000-01-01 00:00:00");
+        entry(2, "http://h/old.jpg", local_days(2000y / 1 / 1));
         open();
         choose("Holiday");
         t->messages.answers = {MessageAnswer::Yes};
