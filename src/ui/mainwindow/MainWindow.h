@@ -58,8 +58,9 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The start page; in the linked-page mode the album of pageUrl; in the page view the album
-    // of the page the extension read, or of the browser page found; and the page list.
+    // What the window opens on, once whoever follows its pages listens: the start page; in the
+    // linked-page mode the album of pageUrl; in the page view the album of the page the
+    // extension read, or of the browser page found; and the page list.
     void showOpeningPages();
 
     QUrl startPageUrl() const;
