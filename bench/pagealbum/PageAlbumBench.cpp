@@ -229,21 +229,30 @@ struct ShownWindow {
         state.programFolder = BRISKLET_PROGRAM_DIR;
         state.webSiteUrl = "http://127.0.0.1:9/Quillfen";
         window.emplace(state, messages, albums, ui::builtInFeatures());
+        window->showOpeningPages();
         window->show();
-        window->previewPane().waitUntilLoaded();
-        index = window->pageList().findText(QString::fromStdString(f.pageName));
+        pane().waitUntilLoaded();
+        index = pageList().findText(QString::fromStdString(f.pageName));
         if (index < 0)
             bench::failCheck("the page is not in the page list");
     }
 
     // The pick, as the user makes it in the page list.
     void pick() {
-        QComboBox& list = window->pageList();
+        QComboBox& list = pageList();
         list.setCurrentIndex(index);
         emit list.activated(index);
     }
 
-    webengine::BrowserPane& pane() { return window->previewPane(); }
+    webengine::BrowserPane& pane() { return control<webengine::BrowserPane>("previewPane"); }
+    QComboBox& pageList() { return control<QComboBox>("pageList"); }
+
+    template <typename Control> Control& control(const char* name) {
+        auto* found = window->findChild<Control*>(QLatin1String(name));
+        if (found == nullptr)
+            bench::failCheck(std::string("the window has no ") + name);
+        return *found;
+    }
 };
 
 void Timeline::add(webengine::BrowserPane& pane, qint64 started, qint64 stood) {
@@ -288,17 +297,13 @@ enum class Delivery { File, Written };
 
 void BareAlbumShown(benchmark::State& run, Delivery delivery) {
     auto& f = fixture();
-    AppState state;
-    state.programFolder = BRISKLET_PROGRAM_DIR;
-    state.browserPage = pick(f);
     FailingMessages messages;
     const auto album =
-        pagealbum::browserPageAlbum(state.browserPage, f.pages, state.programFolder, messages);
+        pagealbum::browserPageAlbum(pick(f), f.pages, BRISKLET_PROGRAM_DIR, messages);
     checkAlbumText(album);
-    state.generatedPage = *album;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("album.html"));
-    std::ofstream(file.toStdString(), std::ios::binary) << state.generatedPage;
+    std::ofstream(file.toStdString(), std::ios::binary) << *album;
     webengine::BrowserPane pane(QString::fromUtf8(BRISKLET_PROGRAM_DIR));
     pane.resize(683, 595);
     pane.show();
@@ -318,7 +323,7 @@ void BareAlbumShown(benchmark::State& run, Delivery delivery) {
             pane.load(QUrl::fromLocalFile(file));
             loaded.exec();
         } else {
-            pane.writePage(state.generatedPage, webengine::BrowserPane::Showing::WhenTextLoaded);
+            pane.writePage(*album, webengine::BrowserPane::Showing::WhenTextLoaded);
         }
         waitForWholeAlbum(pane);
         const qint64 stood = QDateTime::currentMSecsSinceEpoch();

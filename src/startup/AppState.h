@@ -16,16 +16,15 @@ struct AppState {
     // "Show image log.txt", beside the album database: in the program folder when the user can
     // write it, else in the user's data folder.
     std::filesystem::path albumLog;
-    std::string generatedPage; // the last page a writer generated
-    std::string webSiteUrl;    // base address of the gallery site
-    // The browser page being worked on; none when no open page shows the address.
+    std::string webSiteUrl; // base address of the gallery site
+    // Page view: the browser page found showing pageUrl before the window opens; none when no
+    // open page shows the address.
     std::optional<BrowserTarget> browserPage;
     std::string pageUrl; // address from the command line
     // Page view: the page as the browser extension read it (its snapshot, JSON text); none
     // when the page is to be found in the browser's remote-debugging endpoint.
     std::optional<std::string> pageSnapshot;
-    std::string previewMode; // "LinkImagePreview" when the window opens on an address's album
-    bool slideShowOfShownPage = false; // the next slide show takes the preview pane's pictures
+    std::string previewMode; // "LinkImagePreview" when the window opens on pageUrl's album
 };
 
 } // namespace brisklet

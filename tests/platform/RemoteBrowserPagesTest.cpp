@@ -63,19 +63,19 @@ protected:
         state.webSiteUrl = "http://127.0.0.1:9/Quillfen";
     }
 
-    // The album of the page in state.browserPage into state.generatedPage, as the window does.
+    // The album of the page in state.browserPage, shown as the window shows it.
     bool showBrowserPageAlbum() {
         auto page =
             pagealbum::browserPageAlbum(state.browserPage, pages, state.programFolder, messages);
         if (page)
-            state.generatedPage = std::move(*page);
+            shownPage = std::move(*page);
         return page.has_value();
     }
     bool showVideoGalleryRequest() {
         auto page = requests::videoGalleryRequestPage(state.browserPage, pages, state.webSiteUrl,
                                                       state.programFolder.string(), messages);
         if (page)
-            state.generatedPage = std::move(*page);
+            shownPage = std::move(*page);
         return page.has_value();
     }
 
@@ -111,6 +111,7 @@ protected:
     static inline std::unique_ptr<test::LoopbackSite> otherSite;
     RemoteBrowserPages pages{QUrl(QString::fromStdString(chromium->endpoint()))};
     AppState state;
+    std::string shownPage; // the page written last
     test::RecordingMessageService messages;
 };
 
@@ -190,18 +191,18 @@ TEST_P(BrowserPageAlbum, IsTheDocumentedPageWithTrueSizes) {
     state.browserPage = openLoaded(site->url(page), [&](const DocumentSnapshot& d) {
         return everySizeKnown(d) && d.images.size() == pictures.size();
     });
-    state.generatedPage = "earlier page";
+    shownPage = "earlier page";
 
     const bool built = showBrowserPageAlbum();
     if (count == 0) {
         EXPECT_FALSE(built);
-        EXPECT_EQ(state.generatedPage, "earlier page");
+        EXPECT_EQ(shownPage, "earlier page");
         EXPECT_EQ(messages.shown, (std::vector<Message>{{"No Images are found.", "Brisklet",
                                                          MessageIcon::Exclamation}}));
     } else {
         EXPECT_TRUE(built);
         EXPECT_TRUE(messages.shown.empty());
-        EXPECT_EQ(state.generatedPage, test::expectedAlbumPage(pictures, "/opt/brisklet"));
+        EXPECT_EQ(shownPage, test::expectedAlbumPage(pictures, "/opt/brisklet"));
     }
 }
 
@@ -250,7 +251,7 @@ TEST_F(BrowserPages, APictureTheBrowserCouldNotLoadHasAnUnknownSize) {
         site->url(page), [](const DocumentSnapshot& d) { return d.iframeSources.size() == 1; });
 
     ASSERT_TRUE(showBrowserPageAlbum());
-    EXPECT_EQ(state.generatedPage, test::expectedAlbumPage(pictures, "/opt/brisklet"));
+    EXPECT_EQ(shownPage, test::expectedAlbumPage(pictures, "/opt/brisklet"));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -288,8 +289,8 @@ TEST_F(BrowserPages, VideoKeysComeFromEmbedsElseIframes) {
         ASSERT_TRUE(showVideoGalleryRequest()) << c.path;
         const std::string field = "name= \"websites\" value= \"" +
                                   (c.keys == "k1&hl=en,k2" ? "k1&amp;hl=en,k2" : c.keys) + "\"";
-        EXPECT_NE(state.generatedPage.find(field), std::string::npos) << c.path;
-        EXPECT_NE(state.generatedPage.find("/VideosPage.php?title=\""), std::string::npos);
+        EXPECT_NE(shownPage.find(field), std::string::npos) << c.path;
+        EXPECT_NE(shownPage.find("/VideosPage.php?title=\""), std::string::npos);
     }
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -307,11 +308,11 @@ TEST_F(BrowserPages, AnAddressWithQuotesOrAScriptRunsNoScriptInTheAlbum) {
         pages.readDocument(*state.browserPage, PictureSizes::AsThePageGives)->images.at(0).src,
         hostile);
     ASSERT_TRUE(showBrowserPageAlbum());
-    EXPECT_EQ(state.generatedPage.find("<script>"), std::string::npos);
+    EXPECT_EQ(shownPage.find("<script>"), std::string::npos);
 
     const auto file = std::filesystem::temp_directory_path() /
                       ("brisklet-hostile-album-" + std::to_string(getpid()) + ".html");
-    std::ofstream(file, std::ios::binary) << state.generatedPage;
+    std::ofstream(file, std::ios::binary) << shownPage;
     const auto album = openLoaded("file://" + file.string(),
                                   [](const DocumentSnapshot& d) { return d.allLength > 10; });
     const auto shown = *pages.readDocument(album, PictureSizes::AsThePageGives);
@@ -326,9 +327,9 @@ TEST_F(BrowserPages, APageClosedBeforeItIsReadIsAMessage) {
     const auto page = openLoaded(site->url("/closing.html"), everySizeKnown);
     chromium->closePage(page.id);
     state.browserPage = page;
-    state.generatedPage = "earlier page";
+    shownPage = "earlier page";
     EXPECT_FALSE(showBrowserPageAlbum());
-    EXPECT_EQ(state.generatedPage, "earlier page");
+    EXPECT_EQ(shownPage, "earlier page");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_NE(messages.shown[0].text.find("could not be read"), std::string::npos);
 }

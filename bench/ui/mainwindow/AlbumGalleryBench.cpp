@@ -93,10 +93,10 @@ void measure(ui::MainWindow& window, bench::FixedChoice& choice, QWebEngineView&
         QElapsedTimer clock;
         clock.start();
         option->click();
-        if (!bench::waitForPage(window.previewPane(), bench::kGalleryPath))
+        if (!bench::waitForPage(bench::previewPane(window), bench::kGalleryPath))
             bench::failCheck("the window's gallery did not load");
         ours.push_back(clock.nsecsElapsed() / 1e6);
-        checkGallery(window.previewPane(), addresses, "window");
+        checkGallery(bench::previewPane(window), addresses, "window");
 
         clock.restart();
         bare.load(post);
@@ -129,18 +129,15 @@ int main(int argc, char** argv) {
     AppState& state = program.state;
     bench::NoMessages messages;
     bench::FixedChoice choice;
-    ui::MainWindow window(state, messages, choice, {});
-    window.setRequestPause(std::chrono::milliseconds(0));
-    window.show();
-    window.previewPane().waitUntilLoaded();
+    const auto window = bench::openGalleryWindow(state, messages, choice);
     QWebEngineView bare;
-    bare.resize(window.previewPane().size());
+    bare.resize(bench::previewPane(*window).size());
     bare.show();
 
     for (const int entries : {1000, 10000}) {
         const albumdb::Album album =
             bench::createAlbum(*state.database, "Album of " + std::to_string(entries));
-        measure(window, choice, bare, state.webSiteUrl, album,
+        measure(*window, choice, bare, state.webSiteUrl, album,
                 bench::fillAlbum(*state.database, album, entries));
     }
     return 0;

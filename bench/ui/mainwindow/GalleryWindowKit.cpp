@@ -2,6 +2,7 @@
 
 #include "bench/support/BenchResult.h"
 #include "platform/UserSettings.h"
+#include "platform/webengine/BrowserPane.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -28,6 +29,25 @@ GalleryProgram::GalleryProgram() {
     if (!port)
         failCheck("the built-in site did not start");
     state.webSiteUrl = builtInSiteUrl(*port).toStdString();
+}
+
+std::unique_ptr<ui::MainWindow> openGalleryWindow(AppState& state, MessageService& messages,
+                                                  AlbumChooser& albums) {
+    ui::MainWindowServices services;
+    services.requestPause = std::chrono::milliseconds(0);
+    auto window = std::make_unique<ui::MainWindow>(state, messages, albums,
+                                                   ui::MainWindowFeatures{}, std::move(services));
+    window->showOpeningPages();
+    window->show();
+    previewPane(*window).waitUntilLoaded();
+    return window;
+}
+
+webengine::BrowserPane& previewPane(ui::MainWindow& window) {
+    auto* pane = window.findChild<webengine::BrowserPane*>(QStringLiteral("previewPane"));
+    if (pane == nullptr)
+        failCheck("the window has no preview pane");
+    return *pane;
 }
 
 albumdb::Album createAlbum(const albumdb::Database& db, const std::string& name) {

@@ -1,21 +1,27 @@
 #pragma once
 
-// What the main-window gallery benchmarks share: the window's program, its album and its
+// What the main-window gallery benchmarks share: the window, its program, its album and its
 // answers, and waiting on a page.
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
 #include "ui/mainwindow/AlbumChooser.h"
+#include "ui/mainwindow/MainWindow.h"
 
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QWebEnginePage;
 class QWebEngineView;
+
+namespace brisklet::webengine {
+class BrowserPane;
+}
 
 namespace brisklet::bench {
 
@@ -46,6 +52,12 @@ private:
     QTemporaryDir m_folder;
     site::BuiltInSite m_site;
 };
+
+// The main window on the program, its galleries written without the pause, shown with its
+// start page loaded.
+std::unique_ptr<ui::MainWindow> openGalleryWindow(AppState& state, MessageService& messages,
+                                                  AlbumChooser& albums);
+webengine::BrowserPane& previewPane(ui::MainWindow& window);
 
 // A new picture album named `name`.
 albumdb::Album createAlbum(const albumdb::Database& db, const std::string& name);

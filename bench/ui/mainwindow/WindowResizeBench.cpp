@@ -80,20 +80,19 @@ int main(int argc, char** argv) {
     bench::FixedChoice choice;
     choice.album = bench::createAlbum(*state.database, "Resized");
     bench::fillAlbum(*state.database, choice.album, kEntries);
-    ui::MainWindow window(state, messages, choice, {});
-    window.setRequestPause(std::chrono::milliseconds(0));
-    window.show();
-    window.previewPane().waitUntilLoaded();
+    const auto opened = bench::openGalleryWindow(state, messages, choice);
+    ui::MainWindow& window = *opened;
+    webengine::BrowserPane& pane = bench::previewPane(window);
     window.findChild<QRadioButton*>(QStringLiteral("albumOption"))->click();
-    waitForGallery(window.previewPane());
+    waitForGallery(pane);
 
     QWebEngineView bare;
     bare.show();
     // The same gallery, as the site gave it to the window.
-    const QString gallery = bench::evaluate(*window.previewPane().page(),
-                                            QStringLiteral("document.documentElement.outerHTML"))
-                                .toString();
-    bare.setHtml(gallery, window.previewPane().url());
+    const QString gallery =
+        bench::evaluate(*pane.page(), QStringLiteral("document.documentElement.outerHTML"))
+            .toString();
+    bare.setHtml(gallery, pane.url());
     QEventLoop loaded;
     QObject::connect(&bare, &QWebEngineView::loadFinished, &loaded, &QEventLoop::quit);
     loaded.exec();
@@ -112,10 +111,10 @@ int main(int argc, char** argv) {
         bench::failCheck("the bare view of one line does not show it");
 
     std::vector<double> ours, baseline, engineFloor;
-    const QSize frame = window.size() - window.previewPane().size();
+    const QSize frame = window.size() - pane.size();
     for (const QSize& size : dragSteps()) {
-        ours.push_back(resizeStep(window, window.previewPane(), size));
-        if (window.previewPane().size() != size - frame)
+        ours.push_back(resizeStep(window, pane, size));
+        if (pane.size() != size - frame)
             bench::failCheck("the preview pane did not take the room the window gained");
         baseline.push_back(resizeStep(bare, bare, size - frame));
         engineFloor.push_back(resizeStep(floor, floor, size - frame));

@@ -4,10 +4,10 @@
 
 namespace brisklet::ui {
 
-class MainWindow;
+class PreviewWindow;
 
 // "Manage Albums...": shows the window's album manager, made on first use and kept with the
 // window. Its slide shows play in the window's preview pane.
-Status manageAlbums(MainWindow& window);
+Status manageAlbums(PreviewWindow& window);
 
 } // namespace brisklet::ui

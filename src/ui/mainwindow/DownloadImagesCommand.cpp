@@ -9,12 +9,11 @@
 
 namespace brisklet::ui {
 
-DownloadImagesCommand::DownloadImagesCommand(std::unique_ptr<PaneDocument> pane,
-                                             FolderPicker pickFolder, MessageService& messages,
-                                             Caption caption, QWidget* window,
-                                             DownloadImagesTiming timing)
-    : QObject(window), m_pane(std::move(pane)), m_pickFolder(std::move(pickFolder)),
-      m_messages(messages), m_caption(std::move(caption)), m_window(window), m_timing(timing) {}
+DownloadImagesCommand::DownloadImagesCommand(PaneDocument& pane, FolderPicker pickFolder,
+                                             MessageService& messages, Caption caption,
+                                             QWidget* window, DownloadImagesTiming timing)
+    : QObject(window), m_pane(pane), m_pickFolder(std::move(pickFolder)), m_messages(messages),
+      m_caption(std::move(caption)), m_window(window), m_timing(timing) {}
 
 DownloadImagesCommand::~DownloadImagesCommand() = default;
 
@@ -33,9 +32,9 @@ void DownloadImagesCommand::run() {
 
 // The page must be complete and have content before its pictures are taken.
 void DownloadImagesCommand::poll() {
-    if (!m_pane->isLoaded())
+    if (!m_pane.isLoaded())
         return waitOrGiveUp();
-    m_pane->readSnapshot([self = QPointer(this)](Result<DocumentSnapshot> document) {
+    m_pane.readSnapshot([self = QPointer(this)](Result<DocumentSnapshot> document) {
         if (!self)
             return;
         if (!document)
@@ -53,7 +52,7 @@ void DownloadImagesCommand::waitOrGiveUp() {
 }
 
 void DownloadImagesCommand::download(const DocumentSnapshot& document) {
-    const std::vector<std::string> addresses = picturesToActOn(m_pane->content(), document);
+    const std::vector<std::string> addresses = picturesToActOn(m_pane.content(), document);
     if (addresses.empty())
         return end(downloadFinishedMessage({}, m_caption()));
 

@@ -32,16 +32,16 @@ struct DownloadImagesTiming {
 // pictures the page buttons act on (each picture of a gallery or page album once) and says
 // what was saved and what not.
 // run() returns at once; finished() follows when the closing message has been shown. The
-// command belongs to the window it is given (as a child) and reads the pane it is given.
+// command belongs to the window it is given (as a child) and reads the pane it is given, which
+// outlives it.
 class DownloadImagesCommand final : public QObject {
     Q_OBJECT
 public:
     using FolderPicker = std::function<QString(const QString& title)>;
     using Caption = std::function<std::string()>;
 
-    DownloadImagesCommand(std::unique_ptr<PaneDocument> pane, FolderPicker pickFolder,
-                          MessageService& messages, Caption caption, QWidget* window,
-                          DownloadImagesTiming timing = {});
+    DownloadImagesCommand(PaneDocument& pane, FolderPicker pickFolder, MessageService& messages,
+                          Caption caption, QWidget* window, DownloadImagesTiming timing = {});
     ~DownloadImagesCommand() override;
 
     // A click while one runs is ignored.
@@ -59,7 +59,7 @@ private:
     void end(const Message& message);
     void end();
 
-    std::unique_ptr<PaneDocument> m_pane;
+    PaneDocument& m_pane;
     FolderPicker m_pickFolder;
     MessageService& m_messages;
     Caption m_caption;

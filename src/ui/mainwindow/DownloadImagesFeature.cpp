@@ -1,38 +1,22 @@
 #include "DownloadImagesFeature.h"
 
 #include "DownloadImagesCommand.h"
-#include "MainWindow.h"
-#include "platform/webengine/BrowserPane.h"
+#include "PreviewWindow.h"
 #include "ui/downloads/PickFolder.h"
 
+#include <QWidget>
+
 namespace brisklet::ui {
-namespace {
 
-// The preview pane as the download reads it.
-class PreviewPaneDocument final : public PaneDocument {
-public:
-    explicit PreviewPaneDocument(MainWindow& window) : m_window(window) {}
-
-    bool isLoaded() const override { return m_window.previewPane().readyState() == 4; }
-    PaneContent content() const override { return m_window.shownContent(); }
-    void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) override {
-        m_window.previewPane().readSnapshot(std::move(done));
-    }
-
-private:
-    MainWindow& m_window;
-};
-
-} // namespace
-
-Status downloadImages(MainWindow& window) {
+Status downloadImages(PreviewWindow& window) {
     // One command per window, made on the first click; it lives as the window's child.
-    auto* command = window.findChild<DownloadImagesCommand*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget& parent = window.widget();
+    auto* command = parent.findChild<DownloadImagesCommand*>(QString(), Qt::FindDirectChildrenOnly);
     if (command == nullptr)
         command = new DownloadImagesCommand(
-            std::make_unique<PreviewPaneDocument>(window),
-            [&window](const QString& title) { return pickFolder(&window, title); },
-            window.messages(), [&window] { return window.windowTitle().toStdString(); }, &window);
+            window.shownPage(),
+            [&parent](const QString& title) { return pickFolder(&parent, title); },
+            window.messages(), [&parent] { return parent.windowTitle().toStdString(); }, &parent);
     command->run();
     return success();
 }

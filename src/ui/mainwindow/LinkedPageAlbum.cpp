@@ -1,27 +1,25 @@
 #include "LinkedPageAlbum.h"
 
-#include "MainWindow.h"
+#include "PreviewWindow.h"
+#include "common/Messages.h"
 #include "pagealbum/ImagePreview.h"
 #include "platform/PictureFileSizes.h"
-#include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
 
 #include <QPointer>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
 
 namespace brisklet::ui {
 namespace {
 constexpr int kFileSizeWait = 10000;
 } // namespace
 
-void LinkedPageAlbum::load(MainWindow& window, const QUrl& address) {
+void LinkedPageAlbum::load(PreviewWindow& window, const QUrl& address) {
     auto* album = new LinkedPageAlbum(window, address);
     window.awaitPage(album);
     album->start();
 }
 
-LinkedPageAlbum::LinkedPageAlbum(MainWindow& window, const QUrl& address)
+LinkedPageAlbum::LinkedPageAlbum(PreviewWindow& window, const QUrl& address)
     : m_window(window), m_address(address) {
     m_limit.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
@@ -32,19 +30,13 @@ LinkedPageAlbum::LinkedPageAlbum(MainWindow& window, const QUrl& address)
 }
 
 void LinkedPageAlbum::start() {
-    webengine::BrowserPane& pane = m_window.pageLoaderPane();
-    m_loading =
-        connect(pane.page(), &QWebEnginePage::loadingChanged, this, &LinkedPageAlbum::followLoad);
     m_limit.start(kPageWait);
-    pane.navigate(m_address);
+    m_loading =
+        m_window.loadOutOfSight(m_address, *this, [this](bool loaded) { loadEnded(loaded); });
 }
 
-// A load that replaces one still running ends once, with the new page.
-void LinkedPageAlbum::followLoad(const QWebEngineLoadingInfo& info) {
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-        return;
-    disconnect(m_loading);
-    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
+void LinkedPageAlbum::loadEnded(bool loaded) {
+    if (!loaded)
         return giveUp("The page " + m_address.toString().toStdString() +
                       " could not be loaded. Check the address and the network.");
     readDocument();
@@ -53,7 +45,7 @@ void LinkedPageAlbum::followLoad(const QWebEngineLoadingInfo& info) {
 void LinkedPageAlbum::readDocument() {
     m_reading = true;
     m_limit.start(kPageWait);
-    m_window.pageLoaderPane().readSnapshot([self = QPointer(this)](Result<DocumentSnapshot> page) {
+    m_window.readPageOutOfSight([self = QPointer(this)](Result<DocumentSnapshot> page) {
         if (self && self->m_window.awaits(self))
             self->showAlbum(std::move(page));
     });
@@ -71,8 +63,7 @@ void LinkedPageAlbum::showAlbum(Result<DocumentSnapshot> document) {
     AppState& state = m_window.state();
     if (auto album = pagealbum::loadedPageAlbum(document, state.programFolder, state.albumLog,
                                                 m_window.messages())) {
-        m_window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
-        m_window.setPicturePage(MainWindow::PicturePage::LoadedByAddress);
+        m_window.showPageAlbum(std::move(*album), PicturePage::LoadedByAddress);
     }
     deleteLater();
 }

@@ -10,15 +10,13 @@
 #include <chrono>
 #include <string>
 
-class QWebEngineLoadingInfo;
-
 namespace brisklet::ui {
 
-class MainWindow;
+class PreviewWindow;
 
-// "Album of Address...": the page at an address, loaded out of sight in the page loader pane;
-// its album is logged and shown in the preview pane. The window awaits it as the page to come,
-// so that another command, a new address or closing the window drops it before it shows.
+// "Album of Address...": the page at an address, loaded out of sight; its album is logged and
+// shown in the preview pane. The window awaits it as the page to come, so that another command,
+// a new address or closing the window drops it before it shows.
 class LinkedPageAlbum final : public QObject {
     Q_OBJECT
 public:
@@ -26,17 +24,17 @@ public:
     static constexpr std::chrono::milliseconds kPageWait{30000};
 
     // Starts loading `address` and returns at once.
-    static void load(MainWindow& window, const QUrl& address);
+    static void load(PreviewWindow& window, const QUrl& address);
 
 private:
-    LinkedPageAlbum(MainWindow& window, const QUrl& address);
+    LinkedPageAlbum(PreviewWindow& window, const QUrl& address);
     void start();
-    void followLoad(const QWebEngineLoadingInfo& info);
+    void loadEnded(bool loaded);
     void readDocument();
     void showAlbum(Result<DocumentSnapshot> document);
     void giveUp(const std::string& why);
 
-    MainWindow& m_window;
+    PreviewWindow& m_window;
     QUrl m_address;
     QMetaObject::Connection m_loading;
     QTimer m_limit;

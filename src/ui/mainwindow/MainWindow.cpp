@@ -23,8 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -32,7 +30,10 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace brisklet::ui {
@@ -54,6 +55,11 @@ QFont makerFont() {
     font.setPointSizeF(15.75);
     font.setBold(true);
     return font;
+}
+
+// A command of the window that this build does not carry.
+Error unavailable(const char* what) {
+    return Error{0, std::string(what) + " are not available in this version of Brisklet."};
 }
 
 template <typename Widget> Widget* named(Widget* widget, const char* name, const QRect& geometry) {
@@ -121,18 +127,10 @@ QList<QKeySequence> closingKeys() {
 } // namespace
 
 MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
-                       MainWindowFeatures features, QWidget* parent)
+                       MainWindowFeatures features, MainWindowServices services, QWidget* parent)
     : QWidget(parent), m_state(state), m_messages(messages), m_albums(albums),
-      m_features(std::move(features)),
-      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
-      m_askAddress([](QWidget* parent) -> std::optional<QString> {
-          bool ok = false;
-          const QString address = QInputDialog::getText(
-              parent, QStringLiteral("Album of Address"),
-              QStringLiteral("Address of the page whose pictures you want to see:"),
-              QLineEdit::Normal, QString(), &ok);
-          return ok ? std::optional<QString>(address) : std::nullopt;
-      }) {
+      m_features(std::move(features)), m_services(std::move(services)),
+      m_browserPage(state.browserPage) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QLatin1String(kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/mainwindow/icon.png")));
@@ -149,7 +147,6 @@ MainWindow::MainWindow(AppState& state, MessageService& messages, AlbumChooser& 
     // Esc closes the window whichever control has the focus, the page included.
     qApp->installEventFilter(this);
     fitOnScreen(*this);
-    showOpeningPages();
 }
 
 MainWindow::~MainWindow() {
@@ -158,6 +155,13 @@ MainWindow::~MainWindow() {
     for (QObject* child : children())
         disconnect(child, nullptr, this, nullptr);
     showLoading(false);
+}
+
+template <typename Feature, typename... Arguments>
+Status MainWindow::runFeature(const Feature& feature, const char* what, Arguments&&... arguments) {
+    if (!feature)
+        return unavailable(what);
+    return feature(*this, std::forward<Arguments>(arguments)...);
 }
 
 void MainWindow::createControls() {
@@ -177,7 +181,7 @@ void MainWindow::createControls() {
     m_pageLoaderPane = named(new webengine::BrowserPane(folder, this), "pageLoaderPane",
                              twipsRect(3000, -3000, 4455, 2295));
     m_pageLoaderPane->hide();
-    m_shownPage = new ShownPage(*m_previewPane->page(), this);
+    m_shownPage = new ShownPage(*m_previewPane, this);
     m_slideShowWatch = new SlideShowWatch(*m_previewPane, this);
 
     m_tutorialButton =
@@ -354,7 +358,6 @@ void MainWindow::setPaneAlone(bool alone) {
         else
             showNormal();
     }
-    emit paneAloneChanged(alone);
 }
 
 void MainWindow::connectHandlers() {
@@ -396,15 +399,17 @@ void MainWindow::showOpeningPages() {
 // page found picked at once with its album shown.
 void MainWindow::loadPageAlbums() {
     if (m_state.previewMode == kLinkImagePreview && m_features.showLinkedPageAlbum)
-        guarded([this] { return m_features.showLinkedPageAlbum(*this); });
+        guarded([this] {
+            return runFeature(m_features.showLinkedPageAlbum, "Page albums", m_state.pageUrl);
+        });
     if (m_state.pageSnapshot)
         guarded([this] { return runFeature(m_features.showPageSnapshotAlbum, "Page albums"); });
-    if (!m_features.fillPageList)
+    if (!m_features.listBrowserPages)
         return;
-    guarded([this] { return m_features.fillPageList(*this, false); });
-    if (!m_state.browserPage)
+    fillPageList(false);
+    if (!m_browserPage)
         return;
-    m_pageList->setCurrentText(QString::fromStdString(pageNameFromUrl(m_state.browserPage->url)));
+    m_pageList->setCurrentText(QString::fromStdString(pageNameFromUrl(m_browserPage->url)));
     showPickedPageAlbum();
 }
 
@@ -412,39 +417,51 @@ void MainWindow::showPickedPageAlbum() {
     guarded([this] {
         dropAwaitedPage();
         m_picturePage = PicturePage::PickedInList;
-        return runFeature(m_features.showPageAlbum, "Page albums");
+        return runFeature(m_features.showPageAlbum, "Page albums",
+                          m_pageList->currentText().toStdString(), m_browserPage);
     });
 }
 
 void MainWindow::refreshPageList() {
-    guarded([this]() -> Status {
-        if (!m_features.fillPageList)
-            return runFeature({}, "Page lists");
-        return m_features.fillPageList(*this, true);
+    if (!m_features.listBrowserPages)
+        return guarded([] { return Status(unavailable("Page lists")); });
+    fillPageList(true);
+}
+
+// The list keeps its pages while the browser is asked.
+void MainWindow::fillPageList(bool reportNoBrowser) {
+    guarded([this, reportNoBrowser] {
+        const std::vector<std::string> names = m_features.listBrowserPages(*this, reportNoBrowser);
+        m_pageList->clear();
+        for (const std::string& name : names)
+            m_pageList->addItem(QString::fromStdString(name));
+        return success();
     });
 }
 
 void MainWindow::showVideoGallery() {
     guarded([this] {
         dropAwaitedPage();
-        return runFeature(m_features.showVideoGallery, "Video galleries");
+        return runFeature(m_features.showVideoGallery, "Video galleries", m_browserPage);
     });
 }
 
 void MainWindow::showAddressAlbum() {
     guarded([this]() -> Status {
-        const std::optional<QString> address = m_askAddress(this);
+        const std::optional<QString> address = m_services.askAddress(this);
         if (!address || address->trimmed().isEmpty())
             return success();
         dropAwaitedPage();
-        m_state.pageUrl = address->trimmed().toStdString();
-        m_state.previewMode = kLinkImagePreview;
-        return runFeature(m_features.showLinkedPageAlbum, "Page albums");
+        return runFeature(m_features.showLinkedPageAlbum, "Page albums",
+                          address->trimmed().toStdString());
     });
 }
 
 void MainWindow::pickPictures() {
-    guarded([this] { return runFeature(m_features.pickPictures, "Picture pickers"); });
+    guarded([this] {
+        return runFeature(m_features.pickPictures, "Picture pickers", m_picturePage,
+                          m_pageList->currentText().toStdString());
+    });
 }
 
 QUrl MainWindow::siteRootPage(const QString& path) const {
@@ -476,7 +493,7 @@ Status MainWindow::navigateTo(const QUrl& url) {
 void MainWindow::showStartPage() {
     guarded([this]() -> Status {
         dropAwaitedPage();
-        m_state.slideShowOfShownPage = false;
+        m_slideShowPictures = SlideShowPictures::SlideShowList;
         return navigateTo(startPageUrl());
     });
 }
@@ -484,7 +501,7 @@ void MainWindow::showStartPage() {
 void MainWindow::showSlideShow() {
     guarded([this] {
         dropAwaitedPage();
-        return runFeature(m_features.writeSlideShow, "Slide shows");
+        return runFeature(m_features.writeSlideShow, "Slide shows", m_slideShowPictures);
     });
 }
 
@@ -507,18 +524,18 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
         return addresses.error();
     m_galleryAddresses = *addresses;
     const requests::RequestPage request = requests::albumGalleryRequest(*addresses, album.name);
-    m_state.generatedPage =
+    std::string page =
         requests::writeRequestPage(request, m_state.webSiteUrl, m_state.programFolder.string());
     const QUrl gallery(QString::fromStdString(m_state.webSiteUrl + request.actionPath));
     // The pause before the write; the window keeps answering meanwhile.
     auto* pause = new QTimer;
     pause->setSingleShot(true);
-    connect(pause, &QTimer::timeout, this, [this, pause, page = m_state.generatedPage, gallery] {
+    connect(pause, &QTimer::timeout, this, [this, pause, page = std::move(page), gallery] {
         writeGallery(page, gallery);
         pause->deleteLater();
     });
     awaitPage(pause);
-    pause->start(m_requestPause);
+    pause->start(m_services.requestPause);
     return success();
 }
 
@@ -526,31 +543,37 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
 void MainWindow::writeGallery(const std::string& page, const QUrl& gallery) {
     m_previewPane->writePage(page);
     m_shownPage->expect(PaneContent::AlbumGallery, gallery);
-}
-
-PaneContent MainWindow::shownContent() const {
-    return m_shownPage->content();
+    emit generatedPageShown(page, PaneContent::AlbumGallery);
 }
 
 void MainWindow::showGeneratedPage(std::string page, PaneContent content) {
-    m_state.generatedPage = std::move(page);
     // An album can hold thousands of thumbnails.
     const auto showing = content == PaneContent::PageAlbum
                              ? webengine::BrowserPane::Showing::WhenTextLoaded
                              : webengine::BrowserPane::Showing::AsItLoads;
-    m_shownPage->expect(content, m_previewPane->writePage(m_state.generatedPage, showing));
+    m_shownPage->expect(content, m_previewPane->writePage(page, showing));
+    emit generatedPageShown(page, content);
 }
 
-void MainWindow::playSlideShowOf(const std::vector<std::string>& addresses) {
+void MainWindow::showPageAlbum(std::string album, PicturePage source) {
+    showGeneratedPage(std::move(album), PaneContent::PageAlbum);
+    m_picturePage = source;
+}
+
+void MainWindow::playSlideShow(const std::vector<std::string>& addresses) {
     guarded([this, &addresses]() -> Status {
         if (!m_features.playSlideShow)
-            return runFeature({}, "Slide shows");
+            return unavailable("Slide shows");
         dropAwaitedPage();
         m_slideShowOption->setChecked(true);
         return m_features.playSlideShow(*this, addresses);
     });
     raise();
     activateWindow();
+}
+
+PaneDocument& MainWindow::shownPage() {
+    return *m_shownPage;
 }
 
 // Shown again after its album may have changed (in the album manager, or in another run):
@@ -579,6 +602,24 @@ bool MainWindow::awaits(const QObject* coming) const {
     return coming != nullptr && m_awaitedPage == coming;
 }
 
+QMetaObject::Connection MainWindow::loadOutOfSight(const QUrl& address, QObject& receiver,
+                                                   std::function<void(bool loaded)> ended) {
+    auto loading = std::make_shared<QMetaObject::Connection>();
+    *loading = connect(m_pageLoaderPane->page(), &QWebEnginePage::loadingChanged, &receiver,
+                       [loading, ended = std::move(ended)](const QWebEngineLoadingInfo& info) {
+                           if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                               return;
+                           QObject::disconnect(*loading);
+                           ended(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+                       });
+    m_pageLoaderPane->navigate(address);
+    return *loading;
+}
+
+void MainWindow::readPageOutOfSight(std::function<void(Result<DocumentSnapshot>)> done) {
+    m_pageLoaderPane->readSnapshot(std::move(done));
+}
+
 // The awaited page may be on the stack below (its wait may have let this command run), so
 // it goes later; from now on it hears nothing from the window.
 void MainWindow::dropAwaitedPage() {
@@ -591,7 +632,7 @@ void MainWindow::dropAwaitedPage() {
 }
 
 void MainWindow::showSlideShowOfShownPage() {
-    m_state.slideShowOfShownPage = true;
+    m_slideShowPictures = SlideShowPictures::ShownPage;
     m_slideShowOption->setChecked(true);
     showSlideShow();
 }
@@ -606,7 +647,7 @@ void MainWindow::openInBrowser(const QUrl& url) {
     if (!isWebAddress(url))
         return;
     guarded([this, &url]() -> Status {
-        if (!m_openUrl(url))
+        if (!m_services.openUrl(url))
             return Error{0, "The address could not be opened in your web browser: " +
                                 url.toString().toStdString()};
         return success();
@@ -624,17 +665,11 @@ void MainWindow::manageAlbums() {
 void MainWindow::openTutorial() {
     guarded([this]() -> Status {
         const QUrl url = tutorialUrl();
-        if (!isWebAddress(url) || !m_openUrl(url))
+        if (!isWebAddress(url) || !m_services.openUrl(url))
             return Error{0, "The tutorial could not be opened in your web browser: " +
                                 url.toString().toStdString()};
         return success();
     });
-}
-
-Status MainWindow::runFeature(const std::function<Status(MainWindow&)>& feature, const char* what) {
-    if (!feature)
-        return Error{0, std::string(what) + " are not available in this version of Brisklet."};
-    return feature(*this);
 }
 
 void MainWindow::updatePageButtons() {

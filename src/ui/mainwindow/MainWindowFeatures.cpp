@@ -12,7 +12,7 @@ MainWindowFeatures builtInFeatures() {
     MainWindowFeatures features;
     features.writeSlideShow = writeSlideShow;
     features.downloadImages = downloadImages;
-    features.fillPageList = fillPageList;
+    features.listBrowserPages = listBrowserPages;
     features.showPageAlbum = showPageAlbum;
     features.showPageSnapshotAlbum = showPageSnapshotAlbum;
     features.showVideoGallery = showVideoGallery;

@@ -8,16 +8,16 @@
 #include "common/Messages.h"
 #include "common/Text.h"
 #include "platform/UserSettings.h"
-#include "platform/webengine/BrowserPane.h"
 #include "site/BuiltInSite.h"
 #include "startup/AppState.h"
 
 #include <QEventLoop>
+#include <QWebEngineView>
 
 namespace brisklet::ui {
 
 int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& albums,
-                  MainWindowFeatures features) {
+                  MainWindowFeatures features, MainWindowServices services) {
     site::BuiltInSite site;
     UserSettings settings;
     if (auto started = startGallerySite(state, settings, site); !started)
@@ -30,7 +30,8 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
         !state.pageSnapshot)
         findBrowserPage(state, messages);
 
-    MainWindow window(state, messages, albums, std::move(features));
+    MainWindow window(state, messages, albums, std::move(features), std::move(services));
+    window.showOpeningPages();
     restorePlacement(window, settings);
     QEventLoop run;
     QObject::connect(&window, &MainWindow::closed, &window,
@@ -40,7 +41,8 @@ int runMainWindow(AppState& state, MessageService& messages, AlbumChooser& album
     // status when it failed to, so that no figure is taken from a failed start.
     bool startPageFailed = false;
     if (qEnvironmentVariableIsSet("BRISKLET_QUIT_AFTER_START_PAGE"))
-        QObject::connect(&window.previewPane(), &QWebEngineView::loadFinished, &window,
+        QObject::connect(window.findChild<QWebEngineView*>(QStringLiteral("previewPane")),
+                         &QWebEngineView::loadFinished, &window,
                          [&window, &startPageFailed](bool loaded) {
                              startPageFailed = !loaded;
                              window.close();

@@ -1,7 +1,7 @@
 #include "PageAlbumFeatures.h"
 
 #include "LinkedPageAlbum.h"
-#include "MainWindow.h"
+#include "PreviewWindow.h"
 #include "common/Messages.h"
 #include "pagealbum/ImagePreview.h"
 #include "pages/BrowserPageLookup.h"
@@ -12,8 +12,6 @@
 #include "platform/UserSettings.h"
 #include "requests/VideoGalleryRequest.h"
 #include "startup/AppState.h"
-
-#include <QComboBox>
 
 namespace brisklet::ui {
 namespace {
@@ -35,56 +33,52 @@ Status reported(MessageService& messages, const std::string& text) {
 
 } // namespace
 
-Status fillPageList(MainWindow& window, bool reportNoBrowser) {
+std::vector<std::string> listBrowserPages(PreviewWindow& window, bool reportNoBrowser) {
     auto targets = userBrowser().targets();
-    QComboBox& list = window.pageList();
-    list.clear();
-    if (!targets)
-        return reportNoBrowser ? reported(window.messages(), targets.error().description)
-                               : success();
-    for (const auto& name : pageListNames(*targets))
-        list.addItem(QString::fromStdString(name));
-    return success();
+    if (!targets) {
+        if (reportNoBrowser)
+            window.messages().show(applicationWarning(targets.error().description));
+        return {};
+    }
+    return pageListNames(*targets);
 }
 
-Status showPageAlbum(MainWindow& window) {
+Status showPageAlbum(PreviewWindow& window, const std::string& pageName,
+                     std::optional<BrowserTarget>& browserPage) {
     auto pages = userBrowser();
     auto targets = pages.targets();
     if (!targets)
         return reported(window.messages(), targets.error().description);
-    AppState& state = window.state();
-    state.browserPage = findPageNamed(*targets, window.pageList().currentText().toStdString());
-    if (auto album = pagealbum::browserPageAlbum(state.browserPage, pages, state.programFolder,
-                                                 window.messages()))
-        window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
+    browserPage = findPageNamed(*targets, pageName);
+    const AppState& state = window.state();
+    if (auto album =
+            pagealbum::browserPageAlbum(browserPage, pages, state.programFolder, window.messages()))
+        window.showPageAlbum(std::move(*album), PicturePage::PickedInList);
     return success();
 }
 
-Status showPageSnapshotAlbum(MainWindow& window) {
+Status showPageSnapshotAlbum(PreviewWindow& window) {
     const AppState& state = window.state();
     auto document = parseDocumentSnapshot(QByteArray::fromStdString(*state.pageSnapshot));
     // The sizes the page could not give are asked of their servers, as for a page picked.
     if (document)
         fillUnknownFileSizes(document->images, RemoteBrowserLimits().fileSizes);
-    if (auto album = pagealbum::documentAlbum(document, state.programFolder, window.messages())) {
-        window.showGeneratedPage(std::move(*album), PaneContent::PageAlbum);
-        window.setPicturePage(MainWindow::PicturePage::ReadByExtension);
-    }
+    if (auto album = pagealbum::documentAlbum(document, state.programFolder, window.messages()))
+        window.showPageAlbum(std::move(*album), PicturePage::ReadByExtension);
     return success();
 }
 
-Status showVideoGallery(MainWindow& window) {
+Status showVideoGallery(PreviewWindow& window, const std::optional<BrowserTarget>& browserPage) {
     auto pages = userBrowser();
     const AppState& state = window.state();
-    if (auto request =
-            requests::videoGalleryRequestPage(state.browserPage, pages, state.webSiteUrl,
-                                              state.programFolder.string(), window.messages()))
+    if (auto request = requests::videoGalleryRequestPage(
+            browserPage, pages, state.webSiteUrl, state.programFolder.string(), window.messages()))
         window.showGeneratedPage(std::move(*request), PaneContent::Other);
     return success();
 }
 
-Status showLinkedPageAlbum(MainWindow& window) {
-    LinkedPageAlbum::load(window, linkedPageAddress(window.state().pageUrl));
+Status showLinkedPageAlbum(PreviewWindow& window, const std::string& address) {
+    LinkedPageAlbum::load(window, linkedPageAddress(address));
     return success();
 }
 

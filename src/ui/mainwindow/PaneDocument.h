@@ -18,6 +18,8 @@ public:
     virtual PaneContent content() const = 0;
     // Reads the document in one go; the answer comes later, on the window's thread.
     virtual void readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) = 0;
+    // The same, waiting for the answer while the window keeps answering.
+    virtual Result<DocumentSnapshot> waitForSnapshot() = 0;
 };
 
 } // namespace brisklet::ui

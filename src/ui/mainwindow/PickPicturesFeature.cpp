@@ -1,24 +1,22 @@
 #include "PickPicturesFeature.h"
 
 #include "AlbumChooser.h"
-#include "MainWindow.h"
 #include "common/Messages.h"
 #include "pages/BrowserPageLookup.h"
 #include "platform/DocumentSnapshotJson.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
-#include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
 #include "ui/picturepicker/PicturePickerWindow.h"
 
-#include <QComboBox>
 #include <QPointer>
 
 namespace brisklet::ui {
 namespace {
 
-PicturePickerWindow& pickerOf(MainWindow& window) {
-    auto* picker = window.findChild<PicturePickerWindow*>(QString(), Qt::FindDirectChildrenOnly);
+PicturePickerWindow& pickerOf(PreviewWindow& window) {
+    QWidget& parent = window.widget();
+    auto* picker = parent.findChild<PicturePickerWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (picker != nullptr)
         return *picker;
     PickerHooks hooks;
@@ -26,10 +24,10 @@ PicturePickerWindow& pickerOf(MainWindow& window) {
         return window.albums().chooseAlbum(window.state(), window.messages(), parent);
     };
     return *new PicturePickerWindow(*window.state().database, window.messages(), std::move(hooks),
-                                    &window);
+                                    &parent);
 }
 
-void showPictures(MainWindow& window, Result<DocumentSnapshot> document) {
+void showPictures(PreviewWindow& window, Result<DocumentSnapshot> document) {
     if (!document) {
         window.messages().show(applicationWarning(document.error().description));
         return;
@@ -41,42 +39,41 @@ void showPictures(MainWindow& window, Result<DocumentSnapshot> document) {
     picker.activateWindow();
 }
 
-Result<DocumentSnapshot> readPickedPage(MainWindow& window) {
+Result<DocumentSnapshot> readPickedPage(const std::string& pickedName) {
     RemoteBrowserPages browser(QUrl(UserSettings().remoteDebuggingEndpoint()));
     auto targets = browser.targets();
     if (!targets)
         return targets.error();
-    const auto page = findPageNamed(*targets, window.pageList().currentText().toStdString());
+    const auto page = findPageNamed(*targets, pickedName);
     if (!page)
         return Error{0, "Pick a page open in your browser in the list first; the page \"" +
-                            window.pageList().currentText().toStdString() +
-                            "\" is not open any more."};
+                            pickedName + "\" is not open any more."};
     return browser.readDocument(*page, PictureSizes::AsThePageGives);
 }
 
 } // namespace
 
-Status pickPictures(MainWindow& window) {
+Status pickPictures(PreviewWindow& window, PicturePage source, const std::string& pickedName) {
     if (!window.state().database)
         return Error{0, "The album database is not open."};
-    switch (window.picturePage()) {
-    case MainWindow::PicturePage::PickedInList:
-        showPictures(window, readPickedPage(window));
+    switch (source) {
+    case PicturePage::PickedInList:
+        showPictures(window, readPickedPage(pickedName));
         return success();
-    case MainWindow::PicturePage::ReadByExtension:
+    case PicturePage::ReadByExtension:
         // No browser needs to answer: the extension's reading of the page holds its pictures.
         showPictures(
             window, parseDocumentSnapshot(QByteArray::fromStdString(*window.state().pageSnapshot)));
         return success();
-    case MainWindow::PicturePage::LoadedByAddress:
+    case PicturePage::LoadedByAddress:
         break;
     }
     // The page stays loaded out of sight after its album was shown. A window closed meanwhile
     // shows nothing more.
-    window.pageLoaderPane().readSnapshot(
-        [window = QPointer<MainWindow>(&window)](Result<DocumentSnapshot> document) {
-            if (window && window->isVisible())
-                showPictures(*window, std::move(document));
+    window.readPageOutOfSight(
+        [&window, open = QPointer<QWidget>(&window.widget())](Result<DocumentSnapshot> document) {
+            if (open && open->isVisible())
+                showPictures(window, std::move(document));
         });
     return success();
 }

@@ -1,5 +1,7 @@
 #include "ShownPage.h"
 
+#include "platform/webengine/BrowserPane.h"
+
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
@@ -18,8 +20,9 @@ bool isHttpError(const QWebEngineLoadingInfo& info) {
 
 } // namespace
 
-ShownPage::ShownPage(QWebEnginePage& page, QObject* parent) : QObject(parent) {
-    connect(&page, &QWebEnginePage::loadingChanged, this, &ShownPage::follow);
+ShownPage::ShownPage(webengine::BrowserPane& pane, QObject* parent)
+    : QObject(parent), m_pane(pane) {
+    connect(pane.page(), &QWebEnginePage::loadingChanged, this, &ShownPage::follow);
 }
 
 void ShownPage::expect(PaneContent content, const QUrl& address) {
@@ -37,6 +40,18 @@ void ShownPage::follow(const QWebEngineLoadingInfo& info) {
                         !isHttpError(info) && !m_address.isEmpty() &&
                         withoutQuery(info.url()) == m_address;
     setShown(landed ? m_expected : PaneContent::Other);
+}
+
+bool ShownPage::isLoaded() const {
+    return m_pane.readyState() == 4;
+}
+
+void ShownPage::readSnapshot(std::function<void(Result<DocumentSnapshot>)> done) {
+    m_pane.readSnapshot(std::move(done));
+}
+
+Result<DocumentSnapshot> ShownPage::waitForSnapshot() {
+    return m_pane.waitForSnapshot();
 }
 
 void ShownPage::setShown(PaneContent shown) {

@@ -1,9 +1,8 @@
 #include "SlideShowFeature.h"
 
-#include "MainWindow.h"
+#include "PreviewWindow.h"
 #include "albumdb/AlbumStore.h"
 #include "common/Messages.h"
-#include "platform/webengine/BrowserPane.h"
 #include "slideshow/SlideShowPage.h"
 #include "startup/AppState.h"
 
@@ -11,14 +10,15 @@ namespace brisklet::ui {
 
 namespace {
 
-Result<std::vector<std::string>> slideAddresses(MainWindow& window) {
-    AppState& state = window.state();
-    if (state.slideShowOfShownPage) {
-        auto document = window.previewPane().waitForSnapshot();
+Result<std::vector<std::string>> slideAddresses(PreviewWindow& window, SlideShowPictures pictures) {
+    if (pictures == SlideShowPictures::ShownPage) {
+        PaneDocument& page = window.shownPage();
+        auto document = page.waitForSnapshot();
         if (!document)
             return document.error();
-        return picturesToActOn(window.shownContent(), *document);
+        return picturesToActOn(page.content(), *document);
     }
+    const AppState& state = window.state();
     if (!state.database)
         return Error{0, "The album database is not open."};
     return albumdb::AlbumStore(*state.database).imageList();
@@ -26,18 +26,17 @@ Result<std::vector<std::string>> slideAddresses(MainWindow& window) {
 
 } // namespace
 
-Status writeSlideShow(MainWindow& window) {
-    auto addresses = slideAddresses(window);
+Status writeSlideShow(PreviewWindow& window, SlideShowPictures pictures) {
+    auto addresses = slideAddresses(window, pictures);
     if (!addresses)
         return addresses.error();
     return writeSlideShowOf(window, *addresses);
 }
 
-Status writeSlideShowOf(MainWindow& window, const std::vector<std::string>& addresses) {
-    AppState& state = window.state();
-    auto page = slideshow::writeSlideShowPage(addresses, state.programFolder.string());
+Status writeSlideShowOf(PreviewWindow& window, const std::vector<std::string>& addresses) {
+    auto page = slideshow::writeSlideShowPage(addresses, window.state().programFolder.string());
     if (!page) {
-        window.messages().show({std::string(kNoImagesFound), MainWindow::kCaption,
+        window.messages().show({std::string(kNoImagesFound), PreviewWindow::kCaption,
                                 MessageIcon::Exclamation, MessageButtons::Ok});
         return success();
     }

@@ -46,6 +46,10 @@ public:
         ++m_page.reads;
         QTimer::singleShot(0, [done, answer = m_page.answer] { done(answer); });
     }
+    Result<DocumentSnapshot> waitForSnapshot() override {
+        ++m_page.reads;
+        return m_page.answer;
+    }
 
 private:
     PageState& m_page;
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_temp;
     std::unique_ptr<QWidget> m_window;
     PageState m_page;
+    FakePane m_pane{m_page};
     RecordingMessageService m_messages;
     QStringList m_titles;
 
@@ -89,7 +94,7 @@ private:
 
     std::unique_ptr<DownloadImagesCommand> command(DownloadImagesTiming timing = {}) {
         return std::make_unique<DownloadImagesCommand>(
-            std::make_unique<FakePane>(m_page),
+            m_pane,
             [this](const QString& title) {
                 m_titles << title;
                 return pickFolder(m_window.get(), title);

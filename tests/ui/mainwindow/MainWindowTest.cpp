@@ -1,5 +1,6 @@
 #include "ui/mainwindow/MainWindow.h"
 
+#include "GeneratedPages.h"
 #include "albumdb/AlbumStore.h"
 #include "pagealbum/AlbumPage.h"
 #include "platform/UserSettings.h"
@@ -47,6 +48,9 @@
 using namespace brisklet;
 using brisklet::test::evaluate;
 using brisklet::ui::MainWindow;
+using brisklet::ui::MainWindowServices;
+using brisklet::ui::SlideShowPictures;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -88,7 +92,7 @@ public:
     bool endsWithoutFiring() {
         if (!m_fired.isValid())
             return false; // no pause was running
-        const int limit = int(MainWindow::kRequestPause.count()) + 10000;
+        const int limit = int(MainWindowServices::kRequestPause.count()) + 10000;
         return (m_gone.size() > 0 || m_gone.wait(limit)) && m_fired.isEmpty();
     }
 
@@ -98,6 +102,16 @@ private:
 };
 
 const QString kGalleryPath = QStringLiteral("/Quillfen/ImagesPage.php");
+
+// A command that writes a page of its own, titled `title`, into the preview pane.
+auto showsPage(const char* title) {
+    return [title](ui::PreviewWindow& window, auto&&...) {
+        window.showGeneratedPage(std::string("<html><head><title>") + title +
+                                     "</title></head><body></body></html>",
+                                 ui::PaneContent::Other);
+        return success();
+    };
+}
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -115,13 +129,14 @@ private slots:
         m_state->webSiteUrl = m_site.url();
         m_messages.shown.clear();
         m_chooser = ScriptedAlbumChooser();
-        m_window =
-            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, ui::MainWindowFeatures{});
-        m_window->setRequestPause(std::chrono::milliseconds(0));
-        m_window->show();
+        m_openedUrls.clear();
+        m_browserOpens = true;
+        m_addressAnswer.reset();
+        openWindow();
     }
 
     void cleanup() {
+        m_pages.reset();
         m_window.reset();
         m_state.reset();
         m_folder.reset();
@@ -317,6 +332,7 @@ private slots:
         const QRect small = screenNamed("Small")->availableGeometry();
         QCursor::setPos(small.center());
         MainWindow window(*m_state, m_messages, m_chooser, ui::MainWindowFeatures{});
+        window.showOpeningPages();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY2(small.contains(window.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -407,12 +423,11 @@ private slots:
         std::string addressList;
         for (const std::string& address : shown)
             addressList += (addressList.empty() ? "" : ",") + address;
-        QCOMPARE(m_state->generatedPage,
-                 test::expectedRequestPage(
-                     titleShown.toStdString(),
-                     m_site.url() + "/ImagesPage.php?title=" + titleInAddress.toStdString(),
-                     {{"websites", addressList}},
-                     m_folder->path().string() + "/Images/loading.gif"));
+        const std::string request = test::expectedRequestPage(
+            titleShown.toStdString(),
+            m_site.url() + "/ImagesPage.php?title=" + titleInAddress.toStdString(),
+            {{"websites", addressList}}, m_folder->path().string() + "/Images/loading.gif");
+        QTRY_COMPARE(lastPage(), request);
         QVERIFY(control<QRadioButton>("albumOption")->isChecked());
         QCOMPARE(galleryPictureSources(), twice(shown));
         expectPageButtonsEnabled(true);
@@ -497,10 +512,7 @@ private slots:
                                  "http://example.invalid/two.jpg"};
         addAlbum("Two pictures", entries);
         ui::DialogAlbumChooser dialog;
-        m_window =
-            std::make_unique<MainWindow>(*m_state, m_messages, dialog, ui::MainWindowFeatures{});
-        m_window->setRequestPause(std::chrono::milliseconds(0));
-        m_window->show();
+        openWindow(dialog, {}, 0ms);
         // The user presses "Select Picture" on the first (only) album once the dialog is up.
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&answer] {
@@ -533,21 +545,24 @@ private slots:
     }
 
     void theWindowAnswersDuringThePause() {
-        m_window->setRequestPause(MainWindow::kRequestPause);
+        openWindow({}, MainWindowServices::kRequestPause);
         m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
         m_chooser.album = addAlbum("Paused", {"http://example.invalid/p.jpg"});
         QVERIFY(pane().waitUntilLoaded());
         optionClick("albumOption");
-        QVERIFY(!m_state->generatedPage.empty());
+        QVERIFY(requestPause() != nullptr); // the request page waits for it
+        QVERIFY(m_pages->shown().empty());
         bool answered = false;
         QTimer::singleShot(0, this, [&] { answered = true; });
         QTRY_VERIFY(answered);
         QVERIFY(pane().url().path() != kGalleryPath); // still before the write
         QCOMPARE(galleryPictureSources(), twice({"http://example.invalid/p.jpg"}));
+        QCOMPARE(m_pages->shown().size(), std::size_t(1));
+        QVERIFY(m_pages->shown()[0].content == ui::PaneContent::AlbumGallery);
     }
 
     void winnerDuringThePauseKeepsTheStartPage() {
-        m_window->setRequestPause(MainWindow::kRequestPause);
+        openWindow({}, MainWindowServices::kRequestPause);
         optionClick("albumOption");
         PauseWatch pause(requestPause());
         optionClick("startPageOption");
@@ -558,33 +573,32 @@ private slots:
         expectPageButtonsEnabled(false);
     }
 
+    // "Create Slide Show" turns every slide show to the pictures of the page shown, until
+    // "Winner" turns them back to the slide-show list.
     void buttonStatesFollowTheState() {
-        int slideShows = 0;
-        m_window.reset();
+        std::vector<SlideShowPictures> slideShows;
         ui::MainWindowFeatures features;
-        features.writeSlideShow = [&](MainWindow& window) {
-            ++slideShows;
+        features.writeSlideShow = [&](ui::PreviewWindow& window, SlideShowPictures pictures) {
+            slideShows.push_back(pictures);
             window.showGeneratedPage("<html><body>slides</body></html>", ui::PaneContent::Other);
             return success();
         };
-        m_window = std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, features);
-        m_window->setRequestPause(std::chrono::milliseconds(0));
-        m_window->show();
+        openWindow(features);
 
         chooseImagesAlbum();
         QCOMPARE(galleryPictureSources(), Entries{});
         expectPageButtonsEnabled(true);
         control<QToolButton>("slideShowButton")->click();
-        QCOMPARE(slideShows, 1);
-        QVERIFY(m_state->slideShowOfShownPage);
+        QVERIFY(slideShows == std::vector{SlideShowPictures::ShownPage});
         QVERIFY(control<QRadioButton>("slideShowOption")->isChecked());
         expectPageButtonsEnabled(false);
+        optionClick("slideShowOption");
+        QVERIFY(slideShows.back() == SlideShowPictures::ShownPage);
         optionClick("startPageOption");
-        QVERIFY(!m_state->slideShowOfShownPage);
         expectPageButtonsEnabled(false);
         optionClick("slideShowOption");
-        QCOMPARE(slideShows, 2);
-        QVERIFY(!m_state->slideShowOfShownPage);
+        QCOMPARE(slideShows.size(), std::size_t(3));
+        QVERIFY(slideShows.back() == SlideShowPictures::SlideShowList);
         QVERIFY(m_messages.shown.empty());
     }
 
@@ -616,10 +630,7 @@ private slots:
     void downloadImagesSavesTheGalleryAndNamesWhatFailed() {
         test::PictureServer pictures;
         const std::string missing = pictures.url("/status/404/c.jpg");
-        m_window =
-            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, ui::builtInFeatures());
-        m_window->setRequestPause(std::chrono::milliseconds(0));
-        m_window->show();
+        openWindow(ui::builtInFeatures());
         m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
         m_chooser.album =
             addAlbum("Five", {pictures.url("/pics/a.jpg"), pictures.url("/pics/b.jpg"), missing,
@@ -645,7 +656,7 @@ private slots:
     // The buttons come on only once the chosen album's gallery stands in the pane: never during
     // the pause, nor while the request page posts and the gallery loads.
     void pageButtonsComeOnOnceTheGalleryHasLoaded() {
-        m_window->setRequestPause(MainWindow::kRequestPause);
+        openWindow({}, MainWindowServices::kRequestPause);
         const Entries entries = {"http://example.invalid/waited-for.jpg"};
         m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
         m_chooser.album = addAlbum("Waited for", entries);
@@ -696,10 +707,8 @@ private slots:
         features.showVideoGallery = showsPage("video gallery");
         features.showLinkedPageAlbum = showsPage("address album");
         features.writeSlideShow = showsPage("slide show");
-        openWindowWith(features);
-        m_window->setRequestPause(MainWindow::kRequestPause);
-        m_window->setAddressAsker(
-            [](QWidget*) { return std::optional<QString>("http://example.invalid/page.html"); });
+        openWindow(features, MainWindowServices::kRequestPause);
+        m_addressAnswer = "http://example.invalid/page.html";
         m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
         m_chooser.album = addAlbum("Dropped", {"http://example.invalid/dropped.jpg"});
         QVERIFY(pane().waitUntilLoaded());
@@ -741,11 +750,6 @@ private slots:
     void thumbnailsOpenOnlyWebAddressesInTheDefaultBrowser() {
         QFETCH(QString, address);
         QFETCH(bool, opened);
-        std::vector<QUrl> openedUrls;
-        m_window->setUrlOpener([&](const QUrl& url) {
-            openedUrls.push_back(url);
-            return true;
-        });
         auto album = pagealbum::writeAlbumPage({PictureInfo{address.toStdString(), 120, 90, 2048}},
                                                m_folder->path().string());
         QVERIFY(album.ok());
@@ -764,10 +768,10 @@ private slots:
                           QPoint(centre[0].toInt(), centre[1].toInt()));
 
         if (opened)
-            QTRY_COMPARE(openedUrls.size(), std::size_t(1));
+            QTRY_COMPARE(m_openedUrls.size(), std::size_t(1));
         else
             QTest::qWait(1000);
-        QCOMPARE(openedUrls, opened ? std::vector<QUrl>{QUrl(address)} : std::vector<QUrl>{});
+        QCOMPARE(m_openedUrls, opened ? std::vector<QUrl>{QUrl(address)} : std::vector<QUrl>{});
         QVERIFY(pane().waitUntilLoaded());
         QCOMPARE(pane().url(), albumUrl);
         QVERIFY(m_messages.shown.empty());
@@ -794,13 +798,13 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, option);
         QFETCH(QString, next);
-        int slideShows = 0;
+        std::vector<SlideShowPictures> slideShows;
         ui::MainWindowFeatures features;
-        features.writeSlideShow = [&slideShows](MainWindow&) {
-            ++slideShows;
+        features.writeSlideShow = [&slideShows](ui::PreviewWindow&, SlideShowPictures pictures) {
+            slideShows.push_back(pictures);
             return success();
         };
-        openWindowWith(features);
+        openWindow(features);
         auto* label = m_window->findChild<QLabel*>(caption);
         QVERIFY(label != nullptr);
         const QRect text = label->contentsRect();
@@ -813,30 +817,31 @@ private slots:
                      qPrintable(QStringLiteral("covered at x = %1").arg(x)));
         QVERIFY(start.x() + textWidth <= m_window->findChild<QWidget*>(next)->x());
 
-        m_state->slideShowOfShownPage = true; // Winner clears it
-        if (option == "startPageOption")
-            control<QRadioButton>("slideShowOption")->setChecked(true);
+        // Slide shows of the page shown from here on, until Winner.
+        auto* createSlideShow = control<QToolButton>("slideShowButton");
+        createSlideShow->setEnabled(true);
+        createSlideShow->click();
+        slideShows.clear();
+        if (option != "startPageOption")
+            control<QRadioButton>("startPageOption")->setChecked(true);
         QTest::mouseClick(label, Qt::LeftButton);
 
         auto* chosen = m_window->findChild<QRadioButton*>(option);
         QVERIFY(chosen->isChecked());
-        QCOMPARE(!m_state->slideShowOfShownPage, option == "startPageOption");
-        QCOMPARE(slideShows, option == "slideShowOption" ? 1 : 0);
+        QCOMPARE(int(slideShows.size()), option == "slideShowOption" ? 1 : 0);
         QCOMPARE(m_chooser.calls, option == "albumOption" ? 1 : 0);
+        optionClick("slideShowOption");
+        QCOMPARE(slideShows.back() == SlideShowPictures::SlideShowList,
+                 option == "startPageOption");
     }
 
     void tutorialOpensInTheDefaultBrowser() {
-        std::vector<QUrl> opened;
-        m_window->setUrlOpener([&](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
         control<QToolButton>("tutorialButton")->click();
-        QCOMPARE(int(opened.size()), 1);
-        QCOMPARE(opened[0].scheme(), QStringLiteral("http"));
-        QCOMPARE(opened[0].path(), QStringLiteral("/Orvetta.html"));
-        QCOMPARE(opened[0].port(), QUrl(QString::fromStdString(m_site.url())).port());
-        m_window->setUrlOpener([](const QUrl&) { return false; });
+        QCOMPARE(int(m_openedUrls.size()), 1);
+        QCOMPARE(m_openedUrls[0].scheme(), QStringLiteral("http"));
+        QCOMPARE(m_openedUrls[0].path(), QStringLiteral("/Orvetta.html"));
+        QCOMPARE(m_openedUrls[0].port(), QUrl(QString::fromStdString(m_site.url())).port());
+        m_browserOpens = false;
         control<QToolButton>("tutorialButton")->click();
         QCOMPARE(int(m_messages.shown.size()), 1);
         QCOMPARE(m_messages.shown[0].title, std::string("Orvetta"));
@@ -936,10 +941,11 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto* window = findMainWindow();
             QVERIFY(window != nullptr);
-            window->previewPane().waitUntilLoaded();
+            auto* pane = test::control<webengine::BrowserPane>(*window, "previewPane");
+            pane->waitUntilLoaded();
             acted = true;
             if (how == "esc-page") {
-                QWidget* page = window->previewPane().focusProxy();
+                QWidget* page = pane->focusProxy();
                 QVERIFY(page != nullptr);
                 QTest::keyClick(page, Qt::Key_Escape);
             } else if (how == "esc-button") {
@@ -992,24 +998,36 @@ private:
         return test::control<Widget>(*m_window, name);
     }
 
-    webengine::BrowserPane& pane() { return m_window->previewPane(); }
+    webengine::BrowserPane& pane() { return *control<webengine::BrowserPane>("previewPane"); }
 
-    void openWindowWith(ui::MainWindowFeatures features) {
-        m_window =
-            std::make_unique<MainWindow>(*m_state, m_messages, m_chooser, std::move(features));
-        m_window->setRequestPause(std::chrono::milliseconds(0));
+    // The window on the test's state, opened and shown; the browser it opens addresses in and
+    // the address it is given for "Album of Address..." are the test's.
+    void openWindow(AlbumChooser& albums, ui::MainWindowFeatures features,
+                    std::chrono::milliseconds requestPause) {
+        MainWindowServices services;
+        services.requestPause = requestPause;
+        services.openUrl = [this](const QUrl& url) {
+            m_openedUrls.push_back(url);
+            return m_browserOpens;
+        };
+        services.askAddress = [this](QWidget*) { return m_addressAnswer; };
+        m_pages.reset();
+        m_window.reset();
+        m_window = std::make_unique<MainWindow>(*m_state, m_messages, albums, std::move(features),
+                                                std::move(services));
+        m_pages.emplace(*m_window);
+        m_window->showOpeningPages();
         m_window->show();
     }
 
-    // A command that writes a page of its own, titled `title`, into the preview pane.
-    static std::function<Status(MainWindow&)> showsPage(const char* title) {
-        return [title](MainWindow& window) {
-            window.state().generatedPage =
-                std::string("<html><head><title>") + title + "</title></head><body></body></html>";
-            window.previewPane().writePage(window.state().generatedPage);
-            return success();
-        };
+    // Galleries come at once unless the test asks for a pause.
+    void openWindow(ui::MainWindowFeatures features = {},
+                    std::chrono::milliseconds requestPause = 0ms) {
+        openWindow(m_chooser, std::move(features), requestPause);
     }
+
+    // The text of the page the window generated and showed last.
+    std::string lastPage() const { return m_pages->last(); }
 
     static MainWindow* findMainWindow() {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -1082,16 +1100,17 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
 
-    // The album's addresses in the order the database returns them, which the gallery keeps.
     // The pause the window runs before writing the album gallery it was asked for.
     QTimer* requestPause() const {
+        const ui::PreviewWindow& window = *m_window;
         for (QTimer* timer : m_window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-            if (timer->isActive() && timer->isSingleShot() && m_window->awaits(timer))
+            if (timer->isActive() && timer->isSingleShot() && window.awaits(timer))
                 return timer;
         }
         return nullptr;
     }
 
+    // The album's addresses in the order the database returns them, which the gallery keeps.
     Entries storedAddresses(std::int16_t album, Entries entries) {
         auto stored = albumdb::AlbumStore(*m_state->database).albumUrls(album);
         if (!stored.ok())
@@ -1132,7 +1151,11 @@ private:
     std::optional<AppState> m_state;
     test::RecordingMessageService m_messages;
     ScriptedAlbumChooser m_chooser;
+    std::vector<QUrl> m_openedUrls;
+    bool m_browserOpens = true;
+    std::optional<QString> m_addressAnswer;
     std::unique_ptr<MainWindow> m_window;
+    std::optional<test::GeneratedPages> m_pages;
 };
 
 } // namespace

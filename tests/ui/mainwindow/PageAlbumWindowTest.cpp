@@ -1,27 +1,21 @@
 // The main window's page albums against a real browser: headless Chromium with remote
 // debugging, pages served on loopback.
+#include "PageWindowFixture.h"
 #include "pages/BrowserPageLookup.h"
 #include "pages/PageName.h"
 #include "platform/RemoteBrowserPages.h"
 #include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
-#include "support/ChosenAlbum.h"
 #include "support/Controls.h"
 #include "support/ExpectedAlbumPage.h"
-#include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
-#include "support/RecordingMessageService.h"
-#include "support/TempProgramFolder.h"
 #include "support/TestGallerySite.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/downloads/PickFolder.h"
-#include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "ui/mainwindow/MainWindowRun.h"
 #include "ui/mainwindow/PageAlbumFeatures.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,13 +28,14 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 
 using namespace brisklet;
 using brisklet::test::evaluate;
+using brisklet::test::PageWindowFixture;
 using brisklet::ui::MainWindow;
+using brisklet::ui::MainWindowServices;
 
 namespace {
 
@@ -50,13 +45,8 @@ class PageAlbumWindowTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_gallerySite.start()); // before the settings folder of this test is chosen
-        QVERIFY(m_config.isValid() && m_folder.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        // The stylesheet as the build lays it out in the program folder.
-        std::filesystem::copy_file(std::filesystem::path(BRISKLET_PROGRAM_DIR) / "ps.css",
-                                   m_folder.path().toStdString() + "/ps.css");
-        m_chromium.emplace();
-        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
+        m_fixture.emplace();
+        m_chromium = &m_fixture->startBrowser();
 
         // Six pictures, as a user's page might have them.
         const struct {
@@ -89,24 +79,14 @@ private slots:
         openLoaded(m_site.url("/twice.html"), 4);
     }
 
-    void init() {
-        m_state.emplace();
-        m_state->programFolder = m_folder.path().toStdString();
-        m_state->albumLog = log();
-        m_state->webSiteUrl = "http://127.0.0.1:9/Quillfen";
-        // Some functions point the setting elsewhere; a failed check must not carry that on.
-        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
-        m_messages.shown.clear();
-        std::filesystem::remove(log());
-    }
+    void init() { m_fixture->beginRun(); }
 
     void cleanup() {
-        m_window.reset();
-        m_state.reset();
+        m_fixture->endRun();
         setNextPickedFolder(std::nullopt);
     }
 
-    void cleanupTestCase() { m_chromium.reset(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     void thePageListShowsTheBrowsersPagesWhenTheWindowOpens() {
         openWindow();
@@ -130,15 +110,14 @@ private slots:
         QCOMPARE(pageNames(), expected);
         QVERIFY(pageNames().contains(holidayName()));
         QVERIFY(control<QComboBox>("pageList")->isVisible());
-        QVERIFY(m_messages.shown.empty());
+        QVERIFY(messages().shown.empty());
     }
 
     void pickingAPageShowsItsAlbumWithItsStylesheet() {
         openWindow();
         pick(holidayName());
-        QVERIFY(m_messages.shown.empty());
-        QCOMPARE(m_state->generatedPage,
-                 test::expectedAlbumPage(m_pictures, m_state->programFolder.string()));
+        QVERIFY(messages().shown.empty());
+        QCOMPARE(lastPage(), test::expectedAlbumPage(m_pictures, programFolder()));
         QVERIFY(shownPictures() == 6);
         // The stylesheet of the program folder reaches the page: the header bar is grey.
         QCOMPARE(evaluate(pane().page(),
@@ -148,29 +127,28 @@ private slots:
     }
 
     void pageViewPicksThePageFoundAtOnce() {
-        m_state->pageUrl = holidayName().toStdString(); // as the command line cuts it
-        ui::findBrowserPage(*m_state, m_messages);
-        QVERIFY(m_state->browserPage.has_value());
+        state().pageUrl = holidayName().toStdString(); // as the command line cuts it
+        ui::findBrowserPage(state(), messages());
+        QVERIFY(state().browserPage.has_value());
         openWindow();
         QCOMPARE(control<QComboBox>("pageList")->currentText(), holidayName());
         QVERIFY(shownPictures() == 6);
-        QCOMPARE(m_state->generatedPage,
-                 test::expectedAlbumPage(m_pictures, m_state->programFolder.string()));
-        QVERIFY(m_messages.shown.empty());
+        QCOMPARE(lastPage(), test::expectedAlbumPage(m_pictures, programFolder()));
+        QVERIFY(messages().shown.empty());
     }
 
     // A browser answers but shows no such page: the page view says so, and both ways to the
     // page's album.
     void pageViewOfAPageNotOpenSaysBothWays() {
-        m_state->pageUrl = pageNameFromUrl(m_site.url("/not-open.html"));
-        ui::findBrowserPage(*m_state, m_messages);
-        QVERIFY(!m_state->browserPage.has_value());
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
-        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
-        const std::string& text = m_messages.shown[0].text;
+        state().pageUrl = pageNameFromUrl(m_site.url("/not-open.html"));
+        ui::findBrowserPage(state(), messages());
+        QVERIFY(!state().browserPage.has_value());
+        QCOMPARE(messages().shown.size(), std::size_t(1));
+        QCOMPARE(messages().shown[0].title, std::string("Brisklet"));
+        const std::string& text = messages().shown[0].text;
         QVERIFY2(text.starts_with("Sorry,Image Preview cannot be created.\n\nNo page open in the "
                                   "web browser at " +
-                                  m_chromium->endpoint() + " shows " + m_state->pageUrl + "."),
+                                  m_chromium->endpoint() + " shows " + state().pageUrl + "."),
                  text.c_str());
         const auto extension = text.find("choose \"Show page images in Brisklet\"");
         const auto browser = text.find("open the page in the browser");
@@ -185,39 +163,39 @@ private slots:
         closed.close();
         UserSettings().setRemoteDebuggingEndpoint(endpoint);
         openWindow();
-        QVERIFY2(m_messages.shown.empty(), "opening stays quiet");
+        QVERIFY2(messages().shown.empty(), "opening stays quiet");
         QVERIFY(pageNames().isEmpty());
         QTest::mouseClick(control<QPushButton>("refreshButton"), Qt::LeftButton);
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
-        QVERIFY(m_messages.shown[0].text.find("--remote-debugging-port=") != std::string::npos);
-        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
+        QCOMPARE(messages().shown.size(), std::size_t(1));
+        QVERIFY(messages().shown[0].text.find("--remote-debugging-port=") != std::string::npos);
+        QCOMPARE(messages().shown[0].title, std::string("Brisklet"));
     }
 
     void theVideoGalleryOfThePickedPage() {
         openWindow();
         QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
-        QCOMPARE(m_messages.shown[0].text, std::string("Sorry,Youtube Preview cannot be created."));
+        QCOMPARE(messages().shown.size(), std::size_t(1));
+        QCOMPARE(messages().shown[0].text, std::string("Sorry,Youtube Preview cannot be created."));
 
         pick(QString::fromStdString(pageNameFromUrl(m_site.url("/videos.html"))));
-        QCOMPARE(m_messages.shown.at(1).text, std::string("No Images are found."));
+        QCOMPARE(messages().shown.at(1).text, std::string("No Images are found."));
         QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
-        QCOMPARE(m_messages.shown.size(), std::size_t(2));
-        QVERIFY(m_state->generatedPage.find("name= \"websites\" value= \"k1?rel=0,k2\"") !=
-                std::string::npos);
-        QVERIFY(m_state->generatedPage.find("/VideosPage.php?title=\"") != std::string::npos);
+        QCOMPARE(messages().shown.size(), std::size_t(2));
+        QVERIFY(lastPage().find("name= \"websites\" value= \"k1?rel=0,k2\"") != std::string::npos);
+        QVERIFY(lastPage().find("/VideosPage.php?title=\"") != std::string::npos);
     }
 
     void theAlbumOfAnAddressIsShownAndLoggedOncePerCall() {
-        openWindow();
         std::optional<QString> answer = QString::fromStdString(m_site.url("/holiday.html"));
-        m_window->setAddressAsker([&answer](QWidget*) { return answer; });
+        MainWindowServices services;
+        services.askAddress = [&answer](QWidget*) { return answer; };
+        openWindow(services);
         QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
-        QVERIFY(m_messages.shown.empty());
-        QCOMPARE(m_state->previewMode, std::string("LinkImagePreview"));
-        const std::string expected =
-            test::expectedAlbumPage(m_pictures, m_state->programFolder.string());
-        QTRY_COMPARE_WITH_TIMEOUT(m_state->generatedPage, expected, 30000);
+        QVERIFY(messages().shown.empty());
+        const std::string expected = test::expectedAlbumPage(m_pictures, programFolder());
+        QTRY_COMPARE_WITH_TIMEOUT(lastPage(), expected, 30000);
+        // The page came in the linked-page way, loaded out of sight.
+        QCOMPARE(control<webengine::BrowserPane>("pageLoaderPane")->url(), QUrl(*answer));
         QVERIFY(shownPictures() == 6);
         QCOMPARE(logText(), expected + "\r\n");
 
@@ -226,19 +204,20 @@ private slots:
         answer.reset(); // Cancel
         QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
         QCOMPARE(logText(), expected + "\r\n" + expected + "\r\n");
-        QVERIFY(m_messages.shown.empty());
+        QVERIFY(messages().shown.empty());
     }
 
     void anAddressThatDoesNotLoadIsAMessage() {
-        openWindow();
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const QString address = QStringLiteral("127.0.0.1:%1/gone.html").arg(closed.serverPort());
         closed.close();
-        m_window->setAddressAsker([&](QWidget*) { return std::optional<QString>(address); });
+        MainWindowServices services;
+        services.askAddress = [&](QWidget*) { return std::optional<QString>(address); };
+        openWindow(services);
         QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), std::size_t(1), 30000);
-        QVERIFY(m_messages.shown[0].text.find("could not be loaded") != std::string::npos);
+        QTRY_COMPARE_WITH_TIMEOUT(messages().shown.size(), std::size_t(1), 30000);
+        QVERIFY(messages().shown[0].text.find("could not be loaded") != std::string::npos);
         QVERIFY(!std::filesystem::exists(log()));
     }
 
@@ -258,11 +237,15 @@ private slots:
             m_site.url("/twice/a.gif"), m_site.url("/twice/b.gif"), m_site.url("/twice/c.gif")};
         useGallerySite();
         if (how == "page view") {
-            m_state->pageUrl = twiceName().toStdString();
-            ui::findBrowserPage(*m_state, m_messages);
+            state().pageUrl = twiceName().toStdString();
+            ui::findBrowserPage(state(), messages());
         }
-        openWindow();
-        m_window->setRequestPause(std::chrono::milliseconds(0));
+        MainWindowServices services;
+        services.requestPause = std::chrono::milliseconds(0);
+        services.askAddress = [this](QWidget*) {
+            return std::optional<QString>(QString::fromStdString(m_site.url("/twice.html")));
+        };
+        openWindow(services);
         if (how == "pick over gallery") {
             QTest::mouseClick(control<QRadioButton>("albumOption"), Qt::LeftButton);
             QVERIFY(waitForGallery("/ImagesPage.php"));
@@ -270,48 +253,45 @@ private slots:
         }
         if (how.startsWith("pick"))
             pick(twiceName());
-        if (how == "address") {
-            m_window->setAddressAsker([this](QWidget*) {
-                return std::optional<QString>(QString::fromStdString(m_site.url("/twice.html")));
-            });
+        if (how == "address")
             QTest::mouseClick(control<QPushButton>("addressAlbumButton"), Qt::LeftButton);
-        }
         QTRY_COMPARE_WITH_TIMEOUT(shownPictures(), 4, 30000);
         QTRY_VERIFY(pageButtonsEnabled());
 
         QTemporaryDir folder;
         setNextPickedFolder(folder.path());
         QTest::mouseClick(control<QToolButton>("downloadButton"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_messages.shown.size(), std::size_t(1), 30000);
-        QCOMPARE(m_messages.shown[0], (Message{"3 Image(s) are downloaded successfully.", "Orvetta",
+        QTRY_COMPARE_WITH_TIMEOUT(messages().shown.size(), std::size_t(1), 30000);
+        QCOMPARE(messages().shown[0], (Message{"3 Image(s) are downloaded successfully.", "Orvetta",
                                                MessageIcon::Exclamation, MessageButtons::Ok}));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{"a.gif", "b.gif", "c.gif"}));
 
         QTest::mouseClick(control<QToolButton>("slideShowButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(slideAddresses(), pictures, 30000);
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages().shown.size(), std::size_t(1));
     }
 
     // Over anything but an album the page buttons are off, even when an album was shown
     // before: a page without pictures leaves the gallery as it was, a video gallery replaces it.
     void aVideoGalleryTurnsThePageButtonsOff() {
         useGallerySite();
-        openWindow();
-        m_window->setRequestPause(std::chrono::milliseconds(0));
+        MainWindowServices services;
+        services.requestPause = std::chrono::milliseconds(0);
+        openWindow(services);
         QTest::mouseClick(control<QRadioButton>("albumOption"), Qt::LeftButton);
         QVERIFY(waitForGallery("/ImagesPage.php"));
         QTRY_VERIFY(pageButtonsEnabled());
         pick(QString::fromStdString(pageNameFromUrl(m_site.url("/videos.html"))));
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
-        QCOMPARE(m_messages.shown[0].text, std::string("No Images are found."));
+        QCOMPARE(messages().shown.size(), std::size_t(1));
+        QCOMPARE(messages().shown[0].text, std::string("No Images are found."));
         QVERIFY(pageButtonsEnabled());
 
         QTest::mouseClick(control<QPushButton>("videoGalleryButton"), Qt::LeftButton);
         QVERIFY(!pageButtonsEnabled());
         QVERIFY(waitForGallery("/VideosPage.php"));
         QVERIFY(!pageButtonsEnabled());
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages().shown.size(), std::size_t(1));
     }
 
     // Close, Esc or the close box while "Album of Address..." waits for a page that does not
@@ -330,28 +310,33 @@ private slots:
         const QString address =
             QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.serverPort());
         QElapsedTimer sinceClosed;
-        const int status = runWindowAndAct([&](MainWindow& window) {
-            window.setAddressAsker([&](QWidget*) { return std::optional<QString>(address); });
-            QTimer::singleShot(1000, this, [&] {
-                MainWindow* window = shownMainWindow();
-                QVERIFY(window != nullptr);
-                sinceClosed.start();
-                if (how == "esc")
-                    QTest::keyClick(window->findChild<QWidget*>("tutorialButton"), Qt::Key_Escape);
-                else if (how == "close")
-                    QTest::mouseClick(window->findChild<QToolButton*>("closeButton"),
-                                      Qt::LeftButton);
-                else
-                    window->close();
-            });
-            QTest::mouseClick(window.findChild<QPushButton*>("addressAlbumButton"), Qt::LeftButton);
-        });
+        MainWindowServices services;
+        services.askAddress = [&](QWidget*) { return std::optional<QString>(address); };
+        const int status = m_fixture->runWindowAndAct(
+            [&](MainWindow& window) {
+                QTimer::singleShot(1000, this, [&] {
+                    MainWindow* window = PageWindowFixture::shownWindow();
+                    QVERIFY(window != nullptr);
+                    sinceClosed.start();
+                    if (how == "esc")
+                        QTest::keyClick(window->findChild<QWidget*>("tutorialButton"),
+                                        Qt::Key_Escape);
+                    else if (how == "close")
+                        QTest::mouseClick(window->findChild<QToolButton*>("closeButton"),
+                                          Qt::LeftButton);
+                    else
+                        window->close();
+                });
+                QTest::mouseClick(window.findChild<QPushButton*>("addressAlbumButton"),
+                                  Qt::LeftButton);
+            },
+            services);
         QCOMPARE(status, 0);
         QVERIFY(sinceClosed.isValid());
         QVERIFY2(sinceClosed.elapsed() < 3000, qPrintable(QString::number(sinceClosed.elapsed())));
         QTest::qWait(500);
-        QVERIFY(shownMainWindow() == nullptr);
-        QVERIFY(m_messages.shown.empty());
+        QVERIFY(PageWindowFixture::shownWindow() == nullptr);
+        QVERIFY(messages().shown.empty());
         QVERIFY(!std::filesystem::exists(log()));
     }
 
@@ -362,19 +347,19 @@ private slots:
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         QElapsedTimer sinceClosed;
-        const int status = runWindowAndAct([&](MainWindow& window) {
+        const int status = m_fixture->runWindowAndAct([&](MainWindow& window) {
             UserSettings().setRemoteDebuggingEndpoint(
                 QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
             QTimer::singleShot(500, this, [&] {
                 sinceClosed.start();
-                shownMainWindow()->close();
+                PageWindowFixture::shownWindow()->close();
             });
             QTest::mouseClick(window.findChild<QPushButton*>("refreshButton"), Qt::LeftButton);
         });
         QCOMPARE(status, 0);
         QVERIFY(sinceClosed.isValid());
         QVERIFY2(sinceClosed.elapsed() < 1500, qPrintable(QString::number(sinceClosed.elapsed())));
-        QVERIFY(m_messages.shown.empty());
+        QVERIFY(messages().shown.empty());
     }
 
     // A second "Album of Address..." while the first waits: only the second page's album is
@@ -382,24 +367,26 @@ private slots:
     void aNewAddressCancelsTheAlbumInFlight() {
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
-        openWindow();
         QStringList answers = {
             QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.serverPort()),
             QString::fromStdString(m_site.url("/holiday.html"))};
-        m_window->setAddressAsker(
-            [&answers](QWidget*) { return std::optional<QString>(answers.takeFirst()); });
+        MainWindowServices services;
+        services.askAddress = [&answers](QWidget*) {
+            return std::optional<QString>(answers.takeFirst());
+        };
+        openWindow(services);
         auto* button = control<QPushButton>("addressAlbumButton");
         QTimer::singleShot(500, this, [button] { QTest::mouseClick(button, Qt::LeftButton); });
         QTest::mouseClick(button, Qt::LeftButton);
 
-        const std::string expected =
-            test::expectedAlbumPage(m_pictures, m_state->programFolder.string());
-        QTRY_COMPARE_WITH_TIMEOUT(m_state->generatedPage, expected, 30000);
+        const std::string expected = test::expectedAlbumPage(m_pictures, programFolder());
+        QTRY_COMPARE_WITH_TIMEOUT(lastPage(), expected, 30000);
         QVERIFY(answers.isEmpty());
         QTest::qWait(1500);
-        QCOMPARE(m_state->generatedPage, expected);
+        QCOMPARE(lastPage(), expected);
+        QCOMPARE(m_fixture->pages().shown().size(), std::size_t(1));
         QCOMPARE(logText(), expected + "\r\n");
-        QVERIFY(m_messages.shown.empty());
+        QVERIFY(messages().shown.empty());
     }
 
 private:
@@ -426,11 +413,17 @@ private:
         QVERIFY2(loaded, url.c_str());
     }
 
-    void openWindow() {
-        m_window =
-            std::make_unique<MainWindow>(*m_state, m_messages, m_albums, ui::builtInFeatures());
-        m_window->show();
+    void openWindow(MainWindowServices services = {}) {
+        m_fixture->openWindow(std::move(services));
     }
+
+    AppState& state() { return m_fixture->state(); }
+
+    test::RecordingMessageService& messages() { return m_fixture->messages(); }
+
+    std::string programFolder() const { return m_fixture->programFolder().string(); }
+
+    std::string lastPage() const { return m_fixture->pages().last(); }
 
     void pick(const QString& name) {
         auto* list = control<QComboBox>("pageList");
@@ -449,13 +442,8 @@ private:
         return evaluate(pane().page(), "document.images.length").toInt();
     }
 
-    // The window's galleries come from the test's gallery site, its albums from a database.
-    void useGallerySite() {
-        m_state->webSiteUrl = m_gallerySite.url();
-        auto database = albumdb::Database::open(m_databaseFolder.database());
-        QVERIFY(database.ok());
-        m_state->database.emplace(std::move(*database));
-    }
+    // The window's galleries come from the test's gallery site.
+    void useGallerySite() { state().webSiteUrl = m_gallerySite.url(); }
 
     // The gallery site's answer loaded in the preview pane.
     bool waitForGallery(const char* page) {
@@ -486,34 +474,6 @@ private:
         return addresses;
     }
 
-    // Runs the window as the program does and acts on it once it is shown. A window still open
-    // after a minute is closed, so the run ends whatever happens.
-    int runWindowAndAct(const std::function<void(MainWindow&)>& act) {
-        QTimer shown;
-        connect(&shown, &QTimer::timeout, this, [&] {
-            if (MainWindow* window = shownMainWindow()) {
-                shown.stop();
-                act(*window);
-            }
-        });
-        shown.start(10);
-        QTimer stuck;
-        stuck.setSingleShot(true);
-        connect(&stuck, &QTimer::timeout, this, [] {
-            if (MainWindow* window = shownMainWindow())
-                window->close();
-        });
-        stuck.start(60000);
-        return ui::runMainWindow(*m_state, m_messages, m_albums, ui::builtInFeatures());
-    }
-
-    static MainWindow* shownMainWindow() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<MainWindow*>(widget); window && window->isVisible())
-                return window;
-        return nullptr;
-    }
-
     QString twiceName() const {
         return QString::fromStdString(pageNameFromUrl(m_site.url("/twice.html")));
     }
@@ -530,9 +490,7 @@ private:
         return QString::fromStdString(pageNameFromUrl(m_site.url("/holiday.html")));
     }
 
-    std::filesystem::path log() const {
-        return std::filesystem::path(m_folder.path().toStdString()) / "Show image log.txt";
-    }
+    std::filesystem::path log() const { return m_fixture->albumLog(); }
 
     std::string logText() const {
         std::ifstream file(log(), std::ios::binary);
@@ -542,22 +500,16 @@ private:
     }
 
     template <typename Widget> Widget* control(const char* name) {
-        return test::control<Widget>(*m_window, name);
+        return test::control<Widget>(m_fixture->window(), name);
     }
 
-    webengine::BrowserPane& pane() { return m_window->previewPane(); }
+    webengine::BrowserPane& pane() { return m_fixture->previewPane(); }
 
     test::TestGallerySite m_gallerySite;
-    test::TempProgramFolder m_databaseFolder;
-    QTemporaryDir m_config;
-    QTemporaryDir m_folder;
-    std::optional<test::HeadlessChromium> m_chromium;
+    std::optional<PageWindowFixture> m_fixture;
+    test::HeadlessChromium* m_chromium = nullptr;
     test::LoopbackSite m_site;
     std::vector<test::ExpectedPicture> m_pictures;
-    std::optional<AppState> m_state;
-    test::RecordingMessageService m_messages;
-    test::ChosenAlbum m_albums;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace

@@ -1,31 +1,23 @@
 // The page view from the browser extension: the main window opens on the album of the page
 // the extension read, with no browser answering at the remote-debugging endpoint.
-#include "albumdb/Database.h"
+#include "PageWindowFixture.h"
 #include "platform/RemoteBrowserPages.h"
-#include "platform/UserSettings.h"
 #include "platform/webengine/BrowserPane.h"
 #include "startup/AppState.h"
 #include "startup/PageSnapshotFile.h"
-#include "support/ChosenAlbum.h"
 #include "support/Controls.h"
 #include "support/ExpectedAlbumPage.h"
 #include "support/LoopbackSite.h"
-#include "support/RecordingMessageService.h"
 #include "support/WebEngineTestMain.h"
-#include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
-#include "ui/mainwindow/MainWindowRun.h"
-#include "ui/mainwindow/PageAlbumFeatures.h"
 #include "ui/picturepicker/HarvestModel.h"
 #include "ui/picturepicker/PicturePickerWindow.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -71,16 +63,13 @@ class PageSnapshotWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_config.isValid() && m_folder.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        std::filesystem::copy_file(std::filesystem::path(BRISKLET_PROGRAM_DIR) / "ps.css",
-                                   m_folder.path().toStdString() + "/ps.css");
+        m_fixture.emplace();
         // No browser answers remote debugging: the endpoint is a port nobody listens on.
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         m_endpoint = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
         closed.close();
-        UserSettings().setRemoteDebuggingEndpoint(m_endpoint);
+        m_fixture->useEndpoint(m_endpoint);
 
         // Six pictures, as a user's page might have them; their sizes come with the snapshot.
         const struct {
@@ -97,44 +86,40 @@ private slots:
     }
 
     void init() {
-        m_state.emplace();
-        m_state->programFolder = m_folder.path().toStdString();
-        m_state->albumLog = m_folder.path().toStdString() + "/Show image log.txt";
-        m_state->webSiteUrl = "http://127.0.0.1:9/Quillfen";
-        m_state->pageUrl = pageUrl().substr(std::string("http://").size());
-        m_messages.shown.clear();
+        m_fixture->beginRun();
+        state().pageUrl = pageUrl().substr(std::string("http://").size());
     }
 
-    void cleanup() { m_state.reset(); }
+    void cleanup() { m_fixture->endRun(); }
 
-    // As the program runs it: the file the host wrote is taken, the window opens on its album
-    // at once, exactly as the album of a page picked in the page list, and nothing asks the
-    // endpoint for the page.
+    void cleanupTestCase() { m_fixture.reset(); }
+
+    // The file the host wrote is taken, and the window opens on its album at once, exactly as
+    // the album of a page picked in the page list.
     void theWindowOpensOnTheAlbumOfTheFile() {
-        const std::filesystem::path file = m_folder.path().toStdString() + "/snapshot.json";
+        const std::filesystem::path file = m_fixture->programFolder() / "snapshot.json";
         std::ofstream(file, std::ios::binary) << snapshotOf(pageUrl(), m_pictures).toStdString();
         std::filesystem::permissions(file, std::filesystem::perms::owner_read |
                                                std::filesystem::perms::owner_write);
         auto taken = takePageSnapshotFile(file);
         QVERIFY(taken.ok());
-        m_state->pageSnapshot = std::move(*taken);
+        state().pageSnapshot = std::move(*taken);
 
-        const auto expected = test::expectedAlbumPage(m_expected, m_state->programFolder.string());
-        runWindowAndAct([&](MainWindow& window) {
-            QCOMPARE(m_state->generatedPage, expected);
-            QCOMPARE(shownPictures(window), 6);
-            QTRY_VERIFY(test::control<QToolButton>(window, "downloadButton")->isEnabled());
-            QVERIFY(test::control<QToolButton>(window, "slideShowButton")->isEnabled());
-            QCOMPARE(test::control<QComboBox>(window, "pageList")->count(), 0);
-        });
-        QVERIFY2(m_messages.shown.empty(),
-                 m_messages.shown.empty() ? "" : m_messages.shown[0].text.c_str());
+        MainWindow& window = m_fixture->openWindow();
+        QCOMPARE(m_fixture->pages().last(),
+                 test::expectedAlbumPage(m_expected, m_fixture->programFolder().string()));
+        QCOMPARE(shownPictures(window), 6);
+        QTRY_VERIFY(test::control<QToolButton>(window, "downloadButton")->isEnabled());
+        QVERIFY(test::control<QToolButton>(window, "slideShowButton")->isEnabled());
+        QCOMPARE(test::control<QComboBox>(window, "pageList")->count(), 0);
+        QVERIFY2(messages().shown.empty(),
+                 messages().shown.empty() ? "" : messages().shown[0].text.c_str());
         QVERIFY(!std::filesystem::exists(file));
-        QVERIFY(!std::filesystem::exists(m_state->albumLog));
+        QVERIFY(!std::filesystem::exists(state().albumLog));
     }
 
-    // "Pick Pictures..." lists the pictures the extension found on the page, with no browser
-    // answering at the endpoint.
+    // As the program runs it, "Pick Pictures..." lists the pictures the extension found on the
+    // page, and nothing asks the endpoint, where no browser answers, for the page.
     void pickPicturesTakesThePageTheExtensionRead() {
         QJsonArray candidates;
         for (const auto& picture : m_pictures)
@@ -152,10 +137,7 @@ private slots:
                                       {"naturalWidth", QJsonValue()},
                                       {"naturalHeight", QJsonValue()},
                                       {"fileSize", QJsonValue()}});
-        m_state->pageSnapshot = snapshotOf(pageUrl(), m_pictures, candidates).toStdString();
-        const std::filesystem::path database = m_folder.path().toStdString() + "/DADIRidu.mdb";
-        QVERIFY(albumdb::createAlbumDatabase(database).ok());
-        m_state->database.emplace(std::move(*albumdb::Database::open(database)));
+        state().pageSnapshot = snapshotOf(pageUrl(), m_pictures, candidates).toStdString();
 
         runWindowAndAct([&](MainWindow& window) {
             QTRY_VERIFY(test::control<QToolButton>(window, "downloadButton")->isEnabled());
@@ -165,8 +147,8 @@ private slots:
             QTRY_VERIFY(picker->isVisible());
             QCOMPARE(picker->model().rowCount(), 7);
         });
-        QVERIFY2(m_messages.shown.empty(),
-                 m_messages.shown.empty() ? "" : m_messages.shown[0].text.c_str());
+        QVERIFY2(messages().shown.empty(),
+                 messages().shown.empty() ? "" : messages().shown[0].text.c_str());
     }
 
     // Addresses of a page can hold anything; the album shows each as it was, runs nothing and
@@ -180,37 +162,32 @@ private slots:
         std::vector<SnapshotPicture> pictures;
         for (const auto& address : addresses)
             pictures.push_back({address, 10, 10, 100});
-        m_state->pageSnapshot = snapshotOf(pageUrl(), pictures).toStdString();
+        state().pageSnapshot = snapshotOf(pageUrl(), pictures).toStdString();
 
         runWindowAndAct([&](MainWindow& window) {
             QCOMPARE(shownPictures(window), int(addresses.size()));
-            const auto shown =
-                evaluate(window.previewPane().page(), "JSON.stringify(Array.from(document.images, "
-                                                      "i => i.getAttribute('src')))")
-                    .toString();
+            QWebEnginePage* page = previewPane(window).page();
+            const auto shown = evaluate(page, "JSON.stringify(Array.from(document.images, "
+                                              "i => i.getAttribute('src')))")
+                                   .toString();
             // HTML reads a carriage return as a line feed (and addresses drop both when loaded).
             QJsonArray expected;
             for (const auto& address : addresses)
                 expected.append(QString::fromStdString(address).replace('\r', '\n'));
             QCOMPARE(QJsonDocument::fromJson(shown.toUtf8()).array(), expected);
-            QCOMPARE(evaluate(window.previewPane().page(),
-                              "document.querySelectorAll('script, [onerror]').length")
-                         .toInt(),
-                     0);
-            QVERIFY(evaluate(window.previewPane().page(), "document.title").toString() !=
-                    QStringLiteral("run"));
+            QCOMPARE(
+                evaluate(page, "document.querySelectorAll('script, [onerror]').length").toInt(), 0);
+            QVERIFY(evaluate(page, "document.title").toString() != QStringLiteral("run"));
         });
-        QVERIFY(m_messages.shown.empty());
+        QVERIFY(messages().shown.empty());
     }
 
     void aSnapshotOfTwentyThousandPictures() {
         const std::vector<SnapshotPicture> pictures(20'000, {m_pictures[0].src, 30, 20, 2048});
-        m_state->pageSnapshot = snapshotOf(pageUrl(), pictures).toStdString();
-        runWindowAndAct([&](MainWindow& window) {
-            QCOMPARE(shownPictures(window), 20'000);
-            QVERIFY(m_state->generatedPage.find("Showing 20000 results.") != std::string::npos);
-        });
-        QVERIFY(m_messages.shown.empty());
+        state().pageSnapshot = snapshotOf(pageUrl(), pictures).toStdString();
+        QCOMPARE(shownPictures(m_fixture->openWindow()), 20'000);
+        QVERIFY(m_fixture->pages().last().find("Showing 20000 results.") != std::string::npos);
+        QVERIFY(messages().shown.empty());
     }
 
     // As for a page picked in the list: a page without pictures, or one whose snapshot cannot
@@ -227,35 +204,43 @@ private slots:
     void aPageWithoutAlbumIsOneMessage() {
         QFETCH(QByteArray, snapshot);
         QFETCH(QString, message);
-        m_state->pageSnapshot = snapshot.toStdString();
-        runWindowAndAct([](MainWindow&) {});
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(m_messages.shown[0].text), message);
-        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
-        QVERIFY(m_state->generatedPage.empty());
+        state().pageSnapshot = snapshot.toStdString();
+        m_fixture->openWindow();
+        QCOMPARE(messages().shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(messages().shown[0].text), message);
+        QCOMPARE(messages().shown[0].title, std::string("Brisklet"));
+        QVERIFY(m_fixture->pages().shown().empty());
     }
 
     // Without the extension's snapshot and with no browser at the endpoint, the message tells
     // both ways to the page's album: the extension first, then remote debugging.
     void withNeitherTheMessageSaysBothWays() {
         runWindowAndAct([](MainWindow&) {});
-        QCOMPARE(m_messages.shown.size(), std::size_t(1));
-        const std::string text = m_messages.shown[0].text;
+        QCOMPARE(messages().shown.size(), std::size_t(1));
+        const std::string text = messages().shown[0].text;
         QCOMPARE(text, RemoteBrowserPages::noBrowserMessage(QUrl(m_endpoint)));
         const auto extension = text.find("choose \"Show page images in Brisklet\"");
         const auto debugging = text.find("--remote-debugging-port=");
         QVERIFY(text.starts_with("No web browser answers at " + m_endpoint.toStdString()));
         QVERIFY(extension != std::string::npos && debugging != std::string::npos);
         QVERIFY(extension < debugging);
-        QCOMPARE(m_messages.shown[0].title, std::string("Brisklet"));
+        QCOMPARE(messages().shown[0].title, std::string("Brisklet"));
     }
 
 private:
     std::string pageUrl() const { return m_site.url("/holiday.html"); }
 
+    AppState& state() { return m_fixture->state(); }
+
+    test::RecordingMessageService& messages() { return m_fixture->messages(); }
+
+    static webengine::BrowserPane& previewPane(MainWindow& window) {
+        return *test::control<webengine::BrowserPane>(window, "previewPane");
+    }
+
     // The pictures of the page the preview pane shows once the written album has loaded.
     static int shownPictures(MainWindow& window) {
-        webengine::BrowserPane& pane = window.previewPane();
+        webengine::BrowserPane& pane = previewPane(window);
         if (!QTest::qWaitFor(
                 [&] { return pane.url().scheme() != QLatin1String("http") && !pane.busy(); },
                 60000))
@@ -265,30 +250,18 @@ private:
 
     // Runs the window as the program does, acts on it once it is shown, then closes it.
     void runWindowAndAct(const std::function<void(MainWindow&)>& act) {
-        QTimer shown;
-        connect(&shown, &QTimer::timeout, this, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* window = qobject_cast<MainWindow*>(widget);
-                if (window == nullptr || !window->isVisible())
-                    continue;
-                shown.stop();
-                act(*window);
-                window->close();
-            }
-        });
-        shown.start(10);
-        QCOMPARE(ui::runMainWindow(*m_state, m_messages, m_albums, ui::builtInFeatures()), 0);
+        QCOMPARE(m_fixture->runWindowAndAct([&act](MainWindow& window) {
+            act(window);
+            window.close();
+        }),
+                 0);
     }
 
-    QTemporaryDir m_config;
-    QTemporaryDir m_folder;
+    std::optional<test::PageWindowFixture> m_fixture;
     QString m_endpoint;
     test::LoopbackSite m_site;
     std::vector<SnapshotPicture> m_pictures;
     std::vector<test::ExpectedPicture> m_expected;
-    std::optional<AppState> m_state;
-    test::RecordingMessageService m_messages;
-    test::ChosenAlbum m_albums;
 };
 
 } // namespace

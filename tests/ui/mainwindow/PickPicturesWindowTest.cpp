@@ -1,20 +1,16 @@
 // "Pick Pictures..." in the main window against a real browser: headless Chromium with remote
 // debugging, a page whose thumbnails link to large pictures and whose lower pictures load
 // lazily, served on loopback; the pictures saved into a real folder and a real album.
+#include "PageWindowFixture.h"
 #include "albumdb/AlbumStore.h"
 #include "pages/BrowserPageLookup.h"
 #include "pages/PageName.h"
 #include "platform/RemoteBrowserPages.h"
-#include "platform/UserSettings.h"
-#include "support/AlbumTestState.h"
-#include "support/ChosenAlbum.h"
 #include "support/Controls.h"
-#include "support/HeadlessChromium.h"
 #include "support/LoopbackSite.h"
 #include "support/PictureOfDimensions.h"
 #include "support/WebEngineTestMain.h"
 #include "ui/downloads/PickFolder.h"
-#include "ui/mainwindow/AlbumChooser.h"
 #include "ui/mainwindow/MainWindow.h"
 #include "ui/picturegrid/PictureRoles.h"
 #include "ui/picturepicker/HarvestModel.h"
@@ -27,11 +23,11 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <filesystem>
 #include <optional>
 
 using namespace brisklet;
 using brisklet::ui::MainWindow;
+using brisklet::ui::MainWindowServices;
 using brisklet::ui::PicturePickerWindow;
 
 namespace {
@@ -41,10 +37,8 @@ class PickPicturesWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        m_chromium.emplace();
-        UserSettings().setRemoteDebuggingEndpoint(QString::fromStdString(m_chromium->endpoint()));
+        m_fixture.emplace();
+        m_chromium = &m_fixture->startBrowser();
         // Three thumbnails, each a link to its large picture; two pictures far below that load
         // lazily, their real address in data-src.
         std::string html = "<html><body>";
@@ -69,25 +63,18 @@ private slots:
     }
 
     void init() {
-        m_albums.emplace();
-        m_albums->state.programFolder = m_folder.path().toStdString();
-        m_albums->state.webSiteUrl = "http://127.0.0.1:9/Quillfen";
-        m_albums->state.albumLog = m_folder.path().toStdString() + "/Show image log.txt";
-        std::filesystem::copy_file(std::filesystem::path(BRISKLET_PROGRAM_DIR) / "ps.css",
-                                   m_folder.path().toStdString() + "/ps.css",
-                                   std::filesystem::copy_options::overwrite_existing);
-        m_window = std::make_unique<MainWindow>(m_albums->state, m_albums->messages, m_chooser,
-                                                ui::builtInFeatures());
-        m_window->show();
+        m_fixture->beginRun();
+        MainWindowServices services;
+        services.askAddress = [this](QWidget*) { return m_address; };
+        m_fixture->openWindow(services);
     }
 
     void cleanup() {
-        m_window.reset();
-        m_albums.reset();
+        m_fixture->endRun();
         setNextPickedFolder(std::nullopt);
     }
 
-    void cleanupTestCase() { m_chromium.reset(); }
+    void cleanupTestCase() { m_fixture.reset(); }
 
     // As a new user would: the page picked, every picture with its real size, "width at least
     // 800" leaves the large ones, which are saved and kept in a new album.
@@ -127,10 +114,10 @@ private slots:
         QCOMPARE(saved.count(full), 3);
         QCOMPARE(saved.count(lazy), 2);
 
-        const albumdb::AlbumStore store(*m_albums->state.database);
+        const albumdb::AlbumStore store(*m_fixture->state().database);
         const auto created = store.createAlbum("Large ones", albumdb::AlbumKind::Picture);
         QVERIFY(created.ok());
-        m_chooser.album = albumdb::Album{created->id, "Large ones"};
+        m_fixture->albums.album = albumdb::Album{created->id, "Large ones"};
         test::control<QPushButton>(*picker, "addToAlbumButton")->click();
         std::vector<std::string> expected;
         for (const QString& name : large)
@@ -140,52 +127,40 @@ private slots:
 
     // After "Album of Address..." the picker takes the page loaded for it.
     void afterAnAlbumOfAddressThePickerTakesThatPage() {
-        m_window->setAddressAsker([this](QWidget*) {
-            return std::optional<QString>(QString::fromStdString(m_site.url("/other.html")));
-        });
-        QTest::mouseClick(test::control<QPushButton>(*m_window, "addressAlbumButton"),
-                          Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_albums->state.generatedPage.find("thumb/0.png") != std::string::npos, 30000);
+        showAlbumOfAddress("/other.html");
         PicturePickerWindow* picker = openPicker();
         QVERIFY(picker != nullptr);
         QCOMPARE(shown(*picker), QStringList{"thumb/0.png"});
         QVERIFY(picker->windowTitle().contains(QStringLiteral("other.html")));
-        QVERIFY(m_albums->messages.shown.empty());
+        QVERIFY(m_fixture->messages().shown.empty());
     }
 
     // Closing the window while the loaded page is read for the picker ends it all at once.
     void closingTheWindowDuringTheHarvestEndsIt() {
-        m_window->setAddressAsker([this](QWidget*) {
-            return std::optional<QString>(QString::fromStdString(m_site.url("/gallery.html")));
-        });
-        QTest::mouseClick(test::control<QPushButton>(*m_window, "addressAlbumButton"),
+        showAlbumOfAddress("/gallery.html");
+        QTest::mouseClick(test::control<QToolButton>(window(), "pickPicturesButton"),
                           Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_albums->state.generatedPage.find("thumb/0.png") != std::string::npos, 30000);
-        QTest::mouseClick(test::control<QToolButton>(*m_window, "pickPicturesButton"),
-                          Qt::LeftButton);
-        m_window->close();
+        window().close();
         QTest::qWait(1000); // the document's answer would come meanwhile
-        QVERIFY(m_window->findChild<PicturePickerWindow*>() == nullptr);
-        m_window.reset();
-        QVERIFY(m_albums->messages.shown.empty());
+        QVERIFY(window().findChild<PicturePickerWindow*>() == nullptr);
+        m_fixture->endRun();
+        QVERIFY(m_fixture->messages().shown.empty());
     }
 
     // The page closed between the list and the pick: a message, and nothing else.
     void aPageClosedBeforeThePickIsAMessage() {
         const std::string address = m_site.url("/other.html?closing");
         const std::string id = m_chromium->openPage(address);
-        QTest::mouseClick(test::control<QPushButton>(*m_window, "refreshButton"), Qt::LeftButton);
-        auto* list = test::control<QComboBox>(*m_window, "pageList");
+        QTest::mouseClick(test::control<QPushButton>(window(), "refreshButton"), Qt::LeftButton);
+        auto* list = test::control<QComboBox>(window(), "pageList");
         QTRY_VERIFY(list->findText(QString::fromStdString(pageNameFromUrl(address))) >= 0);
         list->setCurrentIndex(list->findText(QString::fromStdString(pageNameFromUrl(address))));
         m_chromium->closePage(id);
-        QTest::mouseClick(test::control<QToolButton>(*m_window, "pickPicturesButton"),
+        QTest::mouseClick(test::control<QToolButton>(window(), "pickPicturesButton"),
                           Qt::LeftButton);
-        QTRY_COMPARE(m_albums->messages.shown.size(), 1u);
-        QVERIFY(m_window->findChild<PicturePickerWindow*>() == nullptr ||
-                !m_window->findChild<PicturePickerWindow*>()->isVisible());
+        QTRY_COMPARE(m_fixture->messages().shown.size(), 1u);
+        QVERIFY(window().findChild<PicturePickerWindow*>() == nullptr ||
+                !window().findChild<PicturePickerWindow*>()->isVisible());
     }
 
 private:
@@ -204,20 +179,31 @@ private:
         QVERIFY2(loaded, url.c_str());
     }
 
+    MainWindow& window() { return m_fixture->window(); }
+
+    // "Album of Address..." on the page at `path`, until its album is shown.
+    void showAlbumOfAddress(const std::string& path) {
+        m_address = QString::fromStdString(m_site.url(path));
+        QTest::mouseClick(test::control<QPushButton>(window(), "addressAlbumButton"),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->pages().last().find("thumb/0.png") != std::string::npos,
+                                 30000);
+    }
+
     void pickInList(const std::string& address) {
-        auto* list = test::control<QComboBox>(*m_window, "pageList");
+        auto* list = test::control<QComboBox>(window(), "pageList");
         const QString name = QString::fromStdString(pageNameFromUrl(address));
         QTRY_VERIFY(list->findText(name) >= 0);
         list->setCurrentIndex(list->findText(name));
     }
 
     PicturePickerWindow* openPicker() {
-        QTest::mouseClick(test::control<QToolButton>(*m_window, "pickPicturesButton"),
+        QTest::mouseClick(test::control<QToolButton>(window(), "pickPicturesButton"),
                           Qt::LeftButton);
         PicturePickerWindow* picker = nullptr;
         const bool shownWhole = QTest::qWaitFor(
             [&] {
-                picker = m_window->findChild<PicturePickerWindow*>();
+                picker = window().findChild<PicturePickerWindow*>();
                 return picker != nullptr && picker->isVisible() && picker->sizesRead();
             },
             30000);
@@ -243,13 +229,11 @@ private:
         return picker.model().index(row, 0).data(picturegrid::NaturalSizeRole).toSize();
     }
 
-    QTemporaryDir m_config;
-    QTemporaryDir m_folder;
-    std::optional<test::HeadlessChromium> m_chromium;
+    std::optional<test::PageWindowFixture> m_fixture;
+    test::HeadlessChromium* m_chromium = nullptr;
     test::LoopbackSite m_site;
-    std::optional<test::AlbumTestState> m_albums;
-    test::ChosenAlbum m_chooser;
-    std::unique_ptr<MainWindow> m_window;
+    // What "Album of Address..." is answered.
+    std::optional<QString> m_address;
 };
 
 } // namespace

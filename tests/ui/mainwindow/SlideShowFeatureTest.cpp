@@ -1,3 +1,4 @@
+#include "GeneratedPages.h"
 #include "albumdb/AlbumStore.h"
 #include "albumdb/SlideShowOrder.h"
 #include "platform/UserSettings.h"
@@ -51,14 +52,18 @@ private slots:
         m_run.emplace();
         m_run->state.webSiteUrl = m_site.url();
         copyToolbarPictures();
+        ui::MainWindowServices services;
+        services.requestPause = std::chrono::milliseconds(0);
         m_window = std::make_unique<MainWindow>(m_run->state, m_run->messages, m_chooser,
-                                                ui::builtInFeatures());
-        m_window->setRequestPause(std::chrono::milliseconds(0));
+                                                ui::builtInFeatures(), std::move(services));
+        m_pages.emplace(*m_window);
+        m_window->showOpeningPages();
         m_window->show();
         QVERIFY(pane().waitUntilLoaded());
     }
 
     void cleanup() {
+        m_pages.reset();
         m_window.reset();
         m_run.reset();
     }
@@ -73,7 +78,7 @@ private slots:
 
         QVERIFY(waitForSlides(3));
         // The quote stands escaped in the page's script.
-        QCOMPARE(m_run->state.generatedPage,
+        QCOMPARE(m_pages->last(),
                  test::expectedSlideShowPage(
                      {rows[0], rows[1], "http://example.invalid/c \\\"quoted\\\".gif"},
                      m_run->folder.path().string()));
@@ -86,7 +91,6 @@ private slots:
 
     void emptyImageListSaysSoAndKeepsThePage() {
         const QUrl shown = pane().url();
-        m_run->state.generatedPage = "the page written before";
 
         click<QRadioButton>("slideShowOption");
 
@@ -94,7 +98,7 @@ private slots:
         QCOMPARE(m_run->messages.shown[0], (Message{"No Images are found.", "Orvetta",
                                                     MessageIcon::Exclamation, MessageButtons::Ok}));
         QCOMPARE(pane().url(), shown);
-        QCOMPARE(m_run->state.generatedPage, std::string("the page written before"));
+        QVERIFY(m_pages->shown().empty());
         expectPageButtonsEnabled(false);
     }
 
@@ -129,7 +133,6 @@ private slots:
         click<QToolButton>("slideShowButton");
 
         QVERIFY(waitForSlides(3));
-        QVERIFY(m_run->state.slideShowOfShownPage);
         QVERIFY(m_window->findChild<QRadioButton*>("slideShowOption")->isChecked());
         auto album = albumdb::AlbumStore(*m_run->state.database).albumUrls(m_chooser.album->id);
         QVERIFY(album.ok());
@@ -137,6 +140,16 @@ private slots:
         expectThePaneShowsTheGeneratedPage();
         expectPageButtonsEnabled(false);
         QVERIFY(m_run->messages.shown.empty());
+
+        // Until Winner, "Images Slide Show" too takes the pictures of the page shown, and a
+        // slide show has none; the slide-show list waits.
+        QVERIFY(albumdb::AlbumStore(*m_run->state.database)
+                    .addImageToList("http://example.invalid/listed.jpg")
+                    .ok());
+        click<QRadioButton>("slideShowOption");
+        QCOMPARE(m_run->messages.shown.size(), 1u);
+        QCOMPARE(m_run->messages.shown[0].text, std::string("No Images are found."));
+        QCOMPARE(slideAddresses(), *album);
     }
 
     void aRearrangedSlideShowListPlaysInItsNewOrder() {
@@ -191,7 +204,7 @@ private slots:
 
         click<QRadioButton>("slideShowOption");
 
-        QVERIFY(m_run->state.generatedPage.size() > 2 * 1024 * 1024);
+        QVERIFY(m_pages->last().size() > 2 * 1024 * 1024);
         QVERIFY(waitForSlides(100000));
         QCOMPARE(evaluate(pane().page(), "SLIDES[99999][0]").toString(),
                  QStringLiteral("http://example.invalid/picture-99999.jpg"));
@@ -270,7 +283,9 @@ private slots:
     }
 
 private:
-    webengine::BrowserPane& pane() { return m_window->previewPane(); }
+    webengine::BrowserPane& pane() {
+        return *m_window->findChild<webengine::BrowserPane*>("previewPane");
+    }
 
     void addSlides() {
         for (const char* row : {"http://example.invalid/a.jpg", "http://example.invalid/b.png"})
@@ -332,7 +347,7 @@ private:
         QCOMPARE(pane().url().scheme(), QStringLiteral("brisklet"));
         QCOMPARE(evaluate(pane().page(), "document.title").toString(),
                  QStringLiteral("Image Slide Show Script with zoom in and out"));
-        QVERIFY(m_run->state.generatedPage.ends_with("startSS();\r\n</script></body></html>"));
+        QVERIFY(m_pages->last().ends_with("startSS();\r\n</script></body></html>"));
         QCOMPARE(evaluate(pane().page(), "typeof resetZoom").toString(),
                  QStringLiteral("function"));
     }
@@ -351,6 +366,7 @@ private:
     std::optional<test::AlbumTestState> m_run;
     test::ChosenAlbum m_chooser;
     std::unique_ptr<MainWindow> m_window;
+    std::optional<test::GeneratedPages> m_pages;
 };
 
 } // namespace
