@@ -27,8 +27,4 @@ const FileDescriptor& MemoryFile::rewind() {
     return m_file;
 }
 
-std::string MemoryFile::path() const {
-    return "/proc/self/fd/" + std::to_string(m_file.get());
-}
-
 } // namespace brisklet::fuzz
