@@ -1,5 +1,6 @@
 #include "AlbumStore.h"
 
+#include "DatabaseError.h"
 #include "Expiry.h"
 #include "StoredDate.h"
 #include "common/Text.h"
@@ -8,9 +9,6 @@
 
 namespace brisklet::albumdb {
 namespace {
-
-// The error number of an integer overflow.
-constexpr int kOverflowError = 6;
 
 std::string_view albumFilter(AlbumKind kind) {
     switch (kind) {
@@ -31,14 +29,14 @@ std::int64_t flag(bool value) {
     return value ? 1 : 0;
 }
 
-// One past the largest ID in use, 1 when none is; fails past 32767.
+// One past the largest ID in use, 1 when none is; fails past 32767, saying `noneLeft`.
 Result<std::int16_t> nextAfter(const Result<std::optional<std::int64_t>>& largest,
-                               std::string_view what) {
+                               std::string_view noneLeft) {
     if (!largest)
         return largest.error();
     const std::int64_t next = largest->value_or(0) + 1;
     if (next > std::numeric_limits<std::int16_t>::max())
-        return Error{kOverflowError, "Overflow: " + std::string(what)};
+        return storeError(std::string(noneLeft));
     return static_cast<std::int16_t>(next);
 }
 
@@ -80,7 +78,7 @@ Result<bool> AlbumStore::albumExists(std::string_view name) const {
 Result<std::int16_t> AlbumStore::nextAlbumId() const {
     return nextAfter(m_db.integer("SELECT MAX(ID) FROM (SELECT MAX(ID) AS ID FROM FvCategory "
                                   "UNION ALL SELECT MAX(Category_ID) FROM FvPages)"),
-                     "there is no album number left after 32767.");
+                     "there is no album number left after 32767");
 }
 
 Status AlbumStore::addAlbum(std::int16_t id, std::string_view name, AlbumKind kind) const {
@@ -107,8 +105,12 @@ Result<CreatedAlbum> AlbumStore::createAlbum(std::string_view typedName, AlbumKi
     });
 }
 
-Status AlbumStore::removeAlbumKeepingEntries(std::int16_t id) const {
-    return m_db.execute("DELETE FROM FvCategory WHERE ID = ?", id);
+Result<std::int64_t> AlbumStore::entryCount(std::int16_t albumId) const {
+    const auto counted =
+        m_db.integer("SELECT count(*) FROM FvPages WHERE Category_ID = ?", albumId);
+    if (!counted)
+        return counted.error();
+    return counted->value_or(0);
 }
 
 Status AlbumStore::removeAlbumWithEntries(std::int16_t id) const {
@@ -135,7 +137,7 @@ Result<Added> AlbumStore::renameAlbum(std::int16_t id, std::string_view typedNam
             !renamed)
             return renamed.error();
         if (m_db.changes() == 0)
-            return Error{0, "The album is no longer in the database."};
+            return storeError("the album is no longer in the database");
         return Added::Stored;
     });
 }
@@ -148,7 +150,7 @@ Result<bool> AlbumStore::entryUrlExists(std::string_view url, std::int16_t album
 
 Result<std::int16_t> AlbumStore::nextEntryId(std::int16_t albumId) const {
     return nextAfter(m_db.integer("SELECT MAX(ID) FROM FvPages WHERE Category_ID = ?", albumId),
-                     "the album has no entry number left after 32767.");
+                     "the album has no entry number left after 32767");
 }
 
 Status AlbumStore::addEntry(std::int16_t entryId, const AlbumEntry& entry) const {
@@ -165,7 +167,7 @@ Result<Added> AlbumStore::saveEntry(const AlbumEntry& entry) const {
         if (!present)
             return present.error();
         if (*present)
-            return Added::AlreadyPresent;
+            return renewExpiredEntry(entry);
         auto entryId = nextEntryId(entry.albumId);
         if (!entryId)
             return entryId.error();
@@ -173,6 +175,21 @@ Result<Added> AlbumStore::saveEntry(const AlbumEntry& entry) const {
             return stored.error();
         return Added::Stored;
     });
+}
+
+Result<Added> AlbumStore::renewExpiredEntry(const AlbumEntry& entry) const {
+    const std::string expired(expiredCondition());
+    const std::string sql =
+        "UPDATE FvPages SET Created_Date = ?1, Expiry_Date = ?2 WHERE Category_ID = ?3 AND ID = "
+        "(SELECT MAX(ID) FROM FvPages WHERE URL_Description = ?4 AND Category_ID = ?3 AND "
+        "Status = 'E') AND NOT EXISTS (SELECT 1 FROM FvPages WHERE URL_Description = ?4 AND "
+        "Category_ID = ?3 AND Status = 'E' AND NOT " +
+        expired + ")";
+    if (auto renewed = m_db.execute(sql, currentLocalTime(), entry.expiry, entry.albumId,
+                                    trimBlanks(entry.url));
+        !renewed)
+        return renewed.error();
+    return m_db.changes() > 0 ? Added::Stored : Added::AlreadyPresent;
 }
 
 Result<std::vector<std::string>> AlbumStore::albumUrls(std::int16_t albumId) const {

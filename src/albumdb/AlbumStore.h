@@ -54,7 +54,8 @@ public:
     Status addAlbum(std::int16_t id, std::string_view name, AlbumKind kind) const;
     // Duplicate check, next ID and insert as one step: safe when several runs add at once.
     Result<CreatedAlbum> createAlbum(std::string_view typedName, AlbumKind kind) const;
-    Status removeAlbumKeepingEntries(std::int16_t id) const;
+    // How many entries the album holds, expired ones included: what deleting it removes.
+    Result<std::int64_t> entryCount(std::int16_t albumId) const;
     // The album's entries and then the album, in one transaction.
     Status removeAlbumWithEntries(std::int16_t id) const;
     // Gives the album the name as typed, unless another album has it already (letter case aside).
@@ -63,7 +64,9 @@ public:
     Result<bool> entryUrlExists(std::string_view url, std::int16_t albumId) const;
     Result<std::int16_t> nextEntryId(std::int16_t albumId) const;
     Status addEntry(std::int16_t entryId, const AlbumEntry& entry) const;
-    // Duplicate check, next entry number and insert as one step.
+    // Duplicate check, next entry number and insert as one step. An address the album holds
+    // only in expired entries is saved anew: the last of them takes the present moment and the
+    // entry's expiry, keeping its place.
     Result<Added> saveEntry(const AlbumEntry& entry) const;
     // The addresses the album's gallery shows: its entries that have not expired, in the order
     // they were saved.
@@ -78,6 +81,8 @@ public:
     Result<std::vector<std::string>> imageList() const;
 
 private:
+    Result<Added> renewExpiredEntry(const AlbumEntry& entry) const;
+
     const Database& m_db;
 };
 

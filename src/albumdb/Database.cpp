@@ -26,14 +26,16 @@ Status checkTables(const Database& db, const std::filesystem::path& file) {
 
 } // namespace
 
-Database::Database(sqlite3* db) : m_db(db) {}
+Database::Database(sqlite3* db, std::filesystem::path file) : m_db(db), m_file(std::move(file)) {}
 
-Database::Database(Database&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+Database::Database(Database&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_file(std::move(other.m_file)) {}
 
 Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         sqlite3_close_v2(m_db);
         m_db = std::exchange(other.m_db, nullptr);
+        m_file = std::move(other.m_file);
     }
     return *this;
 }
@@ -52,7 +54,7 @@ Result<Database> Database::open(const std::filesystem::path& file) {
 
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-    Database db(handle);
+    Database db(handle, file);
     if (rc != SQLITE_OK)
         return fileError(file, rc, "cannot be opened: " + errorOf(handle, rc).description);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
@@ -85,6 +87,10 @@ Result<std::int64_t> Database::dataVersion() const {
     if (!version)
         return version.error();
     return version->value_or(0);
+}
+
+std::string Database::describeFailure(std::string_view notDone, const Error& error) const {
+    return std::string(notDone) + ": " + failureReason(m_file, error) + ".";
 }
 
 void Database::rollback() const {

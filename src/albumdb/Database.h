@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -66,6 +67,9 @@ public:
     // A number that moves whenever another connection, of this run or another, has committed
     // a change to the file.
     Result<std::int64_t> dataVersion() const;
+    // What was not done and why, in words, naming this file: "The picture was not added to the
+    // slide-show list: the album database FILE is in use by another program."
+    std::string describeFailure(std::string_view notDone, const Error& error) const;
 
     // Runs `work` (returning a Result) inside BEGIN IMMEDIATE, so that a read followed by a
     // write sees no other writer in between. Commits on success, rolls back on error.
@@ -85,11 +89,12 @@ public:
     }
 
 private:
-    explicit Database(sqlite3* db);
+    Database(sqlite3* db, std::filesystem::path file);
     Result<Statement> compile(std::string_view sql) const;
     void rollback() const;
 
     sqlite3* m_db = nullptr;
+    std::filesystem::path m_file;
 };
 
 // The file itself (DatabaseFile.cpp): made fresh, copied from the fresh one shipped, or copied

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -14,5 +15,13 @@ Error errorOf(sqlite3* db, int rc);
 
 // "The album database "FILE" " and the problem.
 Error fileError(const std::filesystem::path& file, int code, std::string_view problem);
+
+// A failure the store finds itself rather than the engine. `reason` reads as the end of a
+// sentence about what was not done: "there is no album number left after 32767".
+Error storeError(std::string reason);
+
+// Why a statement on the album database `file` failed, in words: "the album database FILE is in
+// use by another program".
+std::string failureReason(const std::filesystem::path& file, const Error& error);
 
 } // namespace brisklet::albumdb

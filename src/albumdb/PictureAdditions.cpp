@@ -39,7 +39,7 @@ Result<AdditionOutcome> addPictures(const Database& db, PictureList to,
         AdditionOutcome outcome;
         for (const std::string& url : addresses) {
             auto added =
-                to.albumId ? addToAlbum(store, *to.albumId, url) : addToSlideShow(store, url);
+                to.isAlbum() ? addToAlbum(store, to.albumId, url) : addToSlideShow(store, url);
             if (!added)
                 return added.error();
             ++(*added ? outcome.added : outcome.alreadyThere);

@@ -7,20 +7,29 @@
 
 namespace brisklet::albumdb {
 
-// Where pictures are kept: one album (its entries in FvPages), or the slide-show list
-// (ImageList).
+// Where pictures are kept: one album (its entries in FvPages), the slide-show list
+// (ImageList), or the entries whose album is gone (AlbumlessEntries.h), which pictures only
+// leave.
 struct PictureList {
-    std::optional<std::int16_t> albumId; // none: the slide-show list
+    enum class Kind { SlideShow, Album, WithoutAlbum };
+
+    Kind kind = Kind::SlideShow;
+    std::int16_t albumId = 0; // an album's ID; 0 for the other kinds
 
     static PictureList slideShow() { return {}; }
-    static PictureList album(std::int16_t id) { return {id}; }
-    bool isSlideShow() const { return !albumId.has_value(); }
+    static PictureList album(std::int16_t id) { return {Kind::Album, id}; }
+    static PictureList withoutAlbum() { return {Kind::WithoutAlbum, 0}; }
+    bool isSlideShow() const { return kind == Kind::SlideShow; }
+    bool isAlbum() const { return kind == Kind::Album; }
+    // Whether pictures can be moved, copied or added to it.
+    bool takesPictures() const { return kind != Kind::WithoutAlbum; }
     bool operator==(const PictureList&) const = default;
 };
 
-// One picture of a list: its entry number in the album (its row ID in the slide-show list)
-// together with its address, so that a change another window made meanwhile never lands on
-// another picture.
+// One picture of a list: its entry number in the album (its row ID in the slide-show list, and
+// among the pictures without an album, whose entry numbers repeat, the entry's row ID) together
+// with its address, so that a change another window made meanwhile never lands on another
+// picture.
 struct PictureKey {
     std::int64_t id = 0;
     std::string url;

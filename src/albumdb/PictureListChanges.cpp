@@ -2,6 +2,8 @@
 
 #include "AlbumKind.h"
 #include "AlbumStore.h"
+#include "AlbumlessEntries.h"
+#include "DatabaseError.h"
 #include "Expiry.h"
 #include "StoredDate.h"
 
@@ -15,13 +17,25 @@ namespace {
 template <typename... More>
 Statement& bindKey(Statement& statement, PictureList list, const PictureKey& picture,
                    const More&... more) {
-    return statement.bindAll(list.albumId.value_or(0), picture.id, picture.url, more...);
+    return statement.bindAll(list.albumId, picture.id, picture.url, more...);
 }
 
-std::string_view removeSql(PictureList list) {
-    if (list.isSlideShow())
-        return "DELETE FROM ImageList WHERE ID = ?2 AND Image_url = ?3";
-    return "DELETE FROM FvPages WHERE Category_ID = ?1 AND ID = ?2 AND URL_Description = ?3";
+// The row of the picture a key names, over the values bindKey() binds.
+std::string pictureCondition(PictureList list) {
+    switch (list.kind) {
+    case PictureList::Kind::SlideShow:
+        return "ID = ?2 AND Image_url = ?3";
+    case PictureList::Kind::WithoutAlbum:
+        return "rowid = ?2 AND URL_Description = ?3 AND " + std::string(albumlessCondition());
+    case PictureList::Kind::Album:
+        break;
+    }
+    return "Category_ID = ?1 AND ID = ?2 AND URL_Description = ?3";
+}
+
+std::string removeSql(PictureList list) {
+    return std::string(list.isSlideShow() ? "DELETE FROM ImageList" : "DELETE FROM FvPages") +
+           " WHERE " + pictureCondition(list);
 }
 
 // Runs `sql` once for each picture, with the same further values, all in one transaction;
@@ -61,11 +75,14 @@ public:
         : m_db(db), m_from(from), m_to(to), m_how(how) {}
 
     Status prepare() {
+        if (!m_to.takesPictures())
+            return storeError("pictures go only to an album or to the slide-show list");
         auto present = m_db.prepare(
-            m_from.isSlideShow()
-                ? "SELECT ID FROM ImageList WHERE ID = ?2 AND Image_url = ?3"
-                : "SELECT Description, File_Title, Status, Created_Date, Expiry_Date, Page_Type "
-                  "FROM FvPages WHERE Category_ID = ?1 AND ID = ?2 AND URL_Description = ?3");
+            (m_from.isSlideShow()
+                 ? "SELECT ID FROM ImageList WHERE "
+                 : "SELECT Description, File_Title, Status, Created_Date, Expiry_Date, Page_Type "
+                   "FROM FvPages WHERE ") +
+            pictureCondition(m_from));
         auto taken = m_db.prepare(m_to.isSlideShow()
                                       ? "SELECT 1 FROM ImageList WHERE Image_url = ?3"
                                       : "SELECT 1 FROM FvPages WHERE URL_Description = ?3 AND "
@@ -146,10 +163,10 @@ private:
     // The target album's next entry number, asked of the store once and counted on from there;
     // at the last number the store is asked again, and says there is none left.
     Result<std::int64_t> nextEntryId() {
-        if (!m_to.albumId)
+        if (!m_to.isAlbum())
             return std::int64_t{0};
         if (!m_nextEntryId || *m_nextEntryId > std::numeric_limits<std::int16_t>::max()) {
-            auto next = AlbumStore(m_db).nextEntryId(*m_to.albumId);
+            auto next = AlbumStore(m_db).nextEntryId(m_to.albumId);
             if (!next)
                 return next.error();
             m_nextEntryId = *next;
@@ -216,12 +233,10 @@ Result<TransferOutcome> PictureListChanges::transfer(PictureList from,
 }
 
 Result<std::int64_t>
-PictureListChanges::setExpiry(std::int16_t albumId, const std::vector<PictureKey>& pictures,
+PictureListChanges::setExpiry(PictureList list, const std::vector<PictureKey>& pictures,
                               std::optional<std::chrono::local_seconds> expiry) const {
-    return changeEach(m_db,
-                      "UPDATE FvPages SET Expiry_Date = ?4 WHERE Category_ID = ?1 AND ID = ?2 "
-                      "AND URL_Description = ?3",
-                      PictureList::album(albumId), pictures, expiry);
+    return changeEach(m_db, "UPDATE FvPages SET Expiry_Date = ?4 WHERE " + pictureCondition(list),
+                      list, pictures, expiry);
 }
 
 Result<std::int64_t> PictureListChanges::countExpired(std::optional<std::int16_t> albumId) const {

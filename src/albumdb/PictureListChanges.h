@@ -33,13 +33,15 @@ public:
 
     // Answers how many of the pictures were removed.
     Result<std::int64_t> remove(PictureList list, const std::vector<PictureKey>& pictures) const;
-    // Moves or copies pictures, in the order given, to the end of another list. A moved or
-    // copied album entry keeps its dates and its kind; a picture of the slide-show list becomes
-    // a picture entry saved now. Onto the list they come from, nothing happens.
+    // Moves or copies pictures, in the order given, to the end of another list: an album or the
+    // slide-show list. A moved or copied album entry keeps its dates and its kind; a picture of
+    // the slide-show list becomes a picture entry saved now. Onto the list they come from,
+    // nothing happens.
     Result<TransferOutcome> transfer(PictureList from, const std::vector<PictureKey>& pictures,
                                      PictureList to, Transfer how) const;
-    // Gives entries of an album an expiry date, or none. Answers how many were changed.
-    Result<std::int64_t> setExpiry(std::int16_t albumId, const std::vector<PictureKey>& pictures,
+    // Gives pictures of an album, or pictures without an album, an expiry date, or none.
+    // Answers how many were changed.
+    Result<std::int64_t> setExpiry(PictureList list, const std::vector<PictureKey>& pictures,
                                    std::optional<std::chrono::local_seconds> expiry) const;
     // The expired entries of one album, or of every album.
     Result<std::int64_t> countExpired(std::optional<std::int16_t> albumId) const;

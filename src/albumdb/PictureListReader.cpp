@@ -1,5 +1,6 @@
 #include "PictureListReader.h"
 
+#include "AlbumlessEntries.h"
 #include "Expiry.h"
 
 #include <variant>
@@ -24,12 +25,21 @@ struct Conditions {
     }
 };
 
-// The slide-show list read with the columns of an album's entries, so one statement serves
-// both; it has no dates, so it never expires.
-std::string_view source(PictureList list) {
-    if (list.isSlideShow())
+// The slide-show list and the pictures without an album read with the columns of an album's
+// entries, so one statement serves all three. The slide-show list has no dates, so it never
+// expires; the entry numbers of the pictures without an album repeat, so their row IDs stand in.
+std::string source(PictureList list) {
+    switch (list.kind) {
+    case PictureList::Kind::SlideShow:
         return "(SELECT ID, Image_url AS URL_Description, NULL AS Created_Date, "
                "NULL AS Expiry_Date FROM ImageList)";
+    case PictureList::Kind::WithoutAlbum:
+        return "(SELECT rowid AS ID, URL_Description, Created_Date, Expiry_Date FROM FvPages "
+               "WHERE " +
+               std::string(albumlessCondition()) + ")";
+    case PictureList::Kind::Album:
+        break;
+    }
     return "FvPages";
 }
 
@@ -46,8 +56,8 @@ std::string containing(std::string_view text) {
 
 Conditions conditionsOf(PictureList list, const PictureFilter& filter) {
     Conditions where;
-    if (list.albumId)
-        where.add("Category_ID = ?", std::int64_t{*list.albumId});
+    if (list.isAlbum())
+        where.add("Category_ID = ?", std::int64_t{list.albumId});
     if (!filter.addressText.empty())
         where.add("URL_Description LIKE ? ESCAPE '\\'", containing(filter.addressText));
     if (filter.addedFrom)
@@ -72,8 +82,8 @@ Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
     if (after)
         where.add("ID > ?", *after);
     auto query = m_db.prepare("SELECT ID, URL_Description, Created_Date, Expiry_Date, " +
-                                  std::string(expiredCondition()) + " FROM " +
-                                  std::string(source(list)) + where.sql + " ORDER BY ID LIMIT ?",
+                                  std::string(expiredCondition()) + " FROM " + source(list) +
+                                  where.sql + " ORDER BY ID LIMIT ?",
                               where.values, limit);
     if (!query)
         return query.error();
@@ -92,10 +102,24 @@ Result<std::vector<ListedPicture>> PictureListReader::pictures(PictureList list,
 Result<std::int64_t> PictureListReader::count(PictureList list, const PictureFilter& filter) const {
     const Conditions where = conditionsOf(list, filter);
     const auto counted =
-        m_db.integer("SELECT count(*) FROM " + std::string(source(list)) + where.sql, where.values);
+        m_db.integer("SELECT count(*) FROM " + source(list) + where.sql, where.values);
     if (!counted)
         return counted.error();
     return counted->value_or(0);
+}
+
+Result<std::vector<std::string>> PictureListReader::addresses(PictureList list,
+                                                              const PictureFilter& filter) const {
+    const Conditions where = conditionsOf(list, filter);
+    auto query = m_db.prepare(
+        "SELECT URL_Description FROM " + source(list) + where.sql + " ORDER BY ID", where.values);
+    if (!query)
+        return query.error();
+    std::vector<std::string> found;
+    auto walked = query->forEachRow([&] { found.push_back(query->text(0)); });
+    if (!walked)
+        return walked.error();
+    return found;
 }
 
 } // namespace brisklet::albumdb

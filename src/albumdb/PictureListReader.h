@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace brisklet::albumdb {
@@ -21,6 +22,8 @@ public:
     Result<std::vector<ListedPicture>> pictures(PictureList list, const PictureFilter& filter,
                                                 std::optional<std::int64_t> after, int limit) const;
     Result<std::int64_t> count(PictureList list, const PictureFilter& filter) const;
+    // The addresses of every picture that passes the filter, in list order.
+    Result<std::vector<std::string>> addresses(PictureList list, const PictureFilter& filter) const;
 
 private:
     const Database& m_db;

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Desktop.h"
 #include "albumdb/AlbumStore.h"
+#include "common/Application.h"
 #include "common/Messages.h"
 
 #include <string>
@@ -14,7 +15,9 @@ int collectPageUrlIntoImageList(const AppState& state, Desktop& desktop) {
     auto added = store.collectImage(state.pageUrl);
     if (!added) {
         desktop.messages().show(
-            {added.error().description, std::to_string(added.error().code), MessageIcon::Critical});
+            {state.database->describeFailure("The picture was not added to the slide-show list",
+                                             added.error()),
+             std::string(kApplicationTitle), MessageIcon::Critical});
         return 1;
     }
     if (*added == albumdb::Added::AlreadyPresent) {

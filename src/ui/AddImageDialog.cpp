@@ -40,7 +40,8 @@ void AddImageDialog::acceptChoice() {
     auto saved = m_store.saveEntry(entry);
     if (!saved) {
         // What went wrong first, then the dialog's own word; the dialog stays open to retry.
-        reportError(saved.error());
+        reportError("The picture was not added to the album \"" + album->name + "\"",
+                    saved.error());
         tell("Invalid file name.Please enter again.");
         return;
     }

@@ -12,11 +12,22 @@ constexpr albumdb::AlbumKind kAlbumKind = albumdb::AlbumKind::Picture;
 
 constexpr const char* kNewAlbumPrompt = "Enter the Category Name.";
 constexpr const char* kConfirmAlbumDelete = "Are you sure to delete Category?";
+constexpr std::string_view kAlbumNotDeleted = "The album was not deleted";
+
+// The question before an album goes, and on a line of its own what goes with it.
+std::string deleteQuestion(std::int64_t pictures) {
+    const std::string question = std::string(kConfirmAlbumDelete) + "\n";
+    if (pictures == 0)
+        return question + "It holds no pictures.";
+    if (pictures == 1)
+        return question + "Its 1 picture is removed with it.";
+    return question + "Its " + std::to_string(pictures) + " pictures are removed with it.";
+}
 
 } // namespace
 
 std::optional<albumdb::Album> askForNewAlbum(QWidget* parent, const QString& caption,
-                                             const albumdb::AlbumStore& store,
+                                             const albumdb::Database& db,
                                              MessageService& messages) {
     const auto answer = InputBox::ask(parent, caption, QString::fromLatin1(kNewAlbumPrompt));
     if (!answer)
@@ -25,9 +36,9 @@ std::optional<albumdb::Album> askForNewAlbum(QWidget* parent, const QString& cap
     const std::string name = trimBlanks(typed);
     if (name.empty())
         return std::nullopt;
-    auto created = store.createAlbum(typed, kAlbumKind);
+    auto created = albumdb::AlbumStore(db).createAlbum(typed, kAlbumKind);
     if (!created) {
-        messages.show(databaseError(created.error()));
+        messages.show(databaseError(db, "The album was not created", created.error()));
         return std::nullopt;
     }
     if (created->outcome == albumdb::Added::AlreadyPresent) {
@@ -38,17 +49,22 @@ std::optional<albumdb::Album> askForNewAlbum(QWidget* parent, const QString& cap
 }
 
 bool deleteAlbumAsked(const albumdb::Album& album, const QString& caption,
-                      const albumdb::AlbumStore& store, MessageService& messages) {
-    const Message question{kConfirmAlbumDelete, caption.toStdString(), MessageIcon::Information,
-                           MessageButtons::YesNo};
-    if (messages.show(question) != MessageAnswer::Yes)
-        return false;
-    if (auto removed = store.removeAlbumWithEntries(album.id); !removed) {
-        const Error& error = removed.error();
-        messages.show({"ERR! errDeletePageLink\r\n" + error.description, std::to_string(error.code),
+                      const albumdb::Database& db, MessageService& messages) {
+    const auto notDeleted = [&](const Error& error) {
+        messages.show({db.describeFailure(kAlbumNotDeleted, error), caption.toStdString(),
                        MessageIcon::Information});
         return false;
-    }
+    };
+    const albumdb::AlbumStore store(db);
+    const auto pictures = store.entryCount(album.id);
+    if (!pictures)
+        return notDeleted(pictures.error());
+    const Message question{deleteQuestion(*pictures), caption.toStdString(),
+                           MessageIcon::Information, MessageButtons::YesNo};
+    if (messages.show(question) != MessageAnswer::Yes)
+        return false;
+    if (auto removed = store.removeAlbumWithEntries(album.id); !removed)
+        return notDeleted(removed.error());
     return true;
 }
 
@@ -57,8 +73,8 @@ Message albumNameTaken(const std::string& typed, const QString& caption) {
             MessageIcon::Exclamation};
 }
 
-Message databaseError(const Error& error) {
-    return {error.description, std::string(kApplicationTitle)};
+Message databaseError(const albumdb::Database& db, std::string_view notDone, const Error& error) {
+    return {db.describeFailure(notDone, error), std::string(kApplicationTitle)};
 }
 
 } // namespace brisklet::ui

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 
 class QWidget;
 
@@ -18,19 +19,18 @@ namespace brisklet::ui {
 // blanks, when the name is taken (after saying so), or when the store fails (after its
 // message). The album answered carries the name trimmed, as a list shows it.
 std::optional<albumdb::Album> askForNewAlbum(QWidget* parent, const QString& caption,
-                                             const albumdb::AlbumStore& store,
-                                             MessageService& messages);
+                                             const albumdb::Database& db, MessageService& messages);
 
-// Asks whether to delete the album and deletes it with its entries, in one step; true when it
-// is gone.
+// Asks whether to delete the album, naming how many pictures go with it, and deletes it with
+// them in one step; true when it is gone.
 bool deleteAlbumAsked(const albumdb::Album& album, const QString& caption,
-                      const albumdb::AlbumStore& store, MessageService& messages);
+                      const albumdb::Database& db, MessageService& messages);
 
 // "The Category NAME is already exist.", for a name as typed.
 Message albumNameTaken(const std::string& typed, const QString& caption);
 
-// An error of the database as the album dialogs show it: the engine's text under the
-// program's name.
-Message databaseError(const Error& error);
+// A failure of the database as the album dialogs show it, under the program's name: what was
+// not done, and why in words.
+Message databaseError(const albumdb::Database& db, std::string_view notDone, const Error& error);
 
 } // namespace brisklet::ui

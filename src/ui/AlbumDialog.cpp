@@ -165,13 +165,12 @@ void AlbumDialog::connectHandlers() {
         QDialog::reject();
     });
     connect(m_newAlbumButton, &QPushButton::clicked, this, &AlbumDialog::askForNewAlbum);
-    connect(m_deleteAlbumButton, &QPushButton::clicked, this, &AlbumDialog::deleteAlbumWithEntries);
+    connect(m_deleteAlbumButton, &QPushButton::clicked, this, &AlbumDialog::deleteAlbumWithButton);
     connect(m_albumList, &QListWidget::itemDoubleClicked, m_okButton, &QPushButton::click);
     connect(m_albumList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         m_albumMenu->popup(m_albumList->viewport()->mapToGlobal(at));
     });
-    connect(m_deleteAlbumAction, &QAction::triggered, this,
-            &AlbumDialog::deleteAlbumKeepingEntries);
+    connect(m_deleteAlbumAction, &QAction::triggered, this, &AlbumDialog::deleteAlbumFromMenu);
     connect(m_expiryBox, &QCheckBox::clicked, this, &AlbumDialog::toggleExpiry);
     connect(m_expiryLabel, &ClickableLabel::clicked, m_expiryBox, &QCheckBox::click);
     connect(m_addressLink, &ClickableLabel::clicked, this, &AlbumDialog::openAddress);
@@ -194,7 +193,7 @@ Status AlbumDialog::fillAlbumList() {
 void AlbumDialog::loadAlbums() {
     showAddress();
     if (auto filled = fillAlbumList(); !filled)
-        reportError(filled.error());
+        reportError("The album list could not be read", filled.error());
 }
 
 void AlbumDialog::showAddress() {
@@ -217,15 +216,15 @@ std::optional<albumdb::Album> AlbumDialog::selectedAlbum() const {
 std::optional<std::chrono::local_seconds> AlbumDialog::expiry() const {
     if (!m_expiryBox->isChecked())
         return std::nullopt;
-    return toLocalSeconds(m_expiryDate->dateTime());
+    return endOfDay(m_expiryDate->date());
 }
 
 void AlbumDialog::tell(std::string text, MessageIcon icon) {
     m_messages.show({std::move(text), windowTitle().toStdString(), icon});
 }
 
-void AlbumDialog::reportError(const Error& error) {
-    m_messages.show(databaseError(error));
+void AlbumDialog::reportError(std::string_view notDone, const Error& error) {
+    m_messages.show(databaseError(connectionOf(m_state), notDone, error));
 }
 
 void AlbumDialog::keyPressEvent(QKeyEvent* event) {
@@ -247,7 +246,7 @@ bool AlbumDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AlbumDialog::askForNewAlbum() {
-    const auto created = ui::askForNewAlbum(this, windowTitle(), m_store, m_messages);
+    const auto created = ui::askForNewAlbum(this, windowTitle(), connectionOf(m_state), m_messages);
     if (!created)
         return;
     appendAlbum(QString::fromStdString(created->name), created->id);
@@ -256,33 +255,30 @@ void AlbumDialog::askForNewAlbum() {
     m_albumList->setFocus();
 }
 
-void AlbumDialog::deleteAlbumWithEntries() {
+// Asks first, naming how many pictures go with the album; true when it is gone.
+bool AlbumDialog::deleteSelectedAlbum() {
     const auto album = selectedAlbum();
     if (!album) {
         tell(kSelectAlbumFirst);
-        return;
+        return false;
     }
-    if (!deleteAlbumAsked(*album, windowTitle(), m_store, m_messages))
-        return;
+    if (!deleteAlbumAsked(*album, windowTitle(), connectionOf(m_state), m_messages))
+        return false;
     removeSelectedAlbum();
+    return true;
+}
+
+void AlbumDialog::deleteAlbumWithButton() {
+    if (!deleteSelectedAlbum())
+        return;
     m_albumList->clearSelection();
     m_albumList->setCurrentItem(nullptr);
     m_albumList->setFocus();
 }
 
-void AlbumDialog::deleteAlbumKeepingEntries() {
-    if (m_albumList->count() == 0)
+void AlbumDialog::deleteAlbumFromMenu() {
+    if (m_albumList->count() == 0 || !deleteSelectedAlbum())
         return;
-    const auto album = selectedAlbum();
-    if (!album) {
-        tell(kSelectAlbumFirst);
-        return;
-    }
-    if (auto removed = m_store.removeAlbumKeepingEntries(album->id); !removed) {
-        reportError(removed.error());
-        return;
-    }
-    removeSelectedAlbum();
     if (m_albumList->count() > 0)
         m_albumList->setCurrentRow(0);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QAction;
 class QCheckBox;
@@ -63,8 +64,8 @@ protected:
 
     // A message of this dialog's own, titled with its caption.
     void tell(std::string text, MessageIcon icon = MessageIcon::Information);
-    // An error of the database, shown as the engine describes it under the program's name.
-    void reportError(const Error& error);
+    // A failure of the database, under the program's name: what was not done, and why.
+    void reportError(std::string_view notDone, const Error& error);
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,8 +84,9 @@ private:
     void showAddress();
 
     void askForNewAlbum();
-    void deleteAlbumWithEntries();
-    void deleteAlbumKeepingEntries();
+    bool deleteSelectedAlbum();
+    void deleteAlbumWithButton();
+    void deleteAlbumFromMenu();
     void toggleExpiry();
     void openAddress();
 

@@ -16,6 +16,10 @@ chrono::year_month_day toYearMonthDay(QDate day) {
             chrono::day(static_cast<unsigned>(day.day()))};
 }
 
+chrono::local_seconds endOfDay(QDate day) {
+    return chrono::local_days(toYearMonthDay(day)) + chrono::days(1) - chrono::seconds(1);
+}
+
 QDate dayOf(chrono::local_seconds moment) {
     const chrono::year_month_day day(chrono::floor<chrono::days>(moment));
     return QDate(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),

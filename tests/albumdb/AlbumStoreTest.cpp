@@ -1,6 +1,7 @@
 #include "albumdb/AlbumStore.h"
 
 #include "albumdb/AlbumSchema.h"
+#include "albumdb/StoredDate.h"
 #include "support/CaseName.h"
 #include "support/Process.h"
 #include "support/TempProgramFolder.h"
@@ -56,10 +57,11 @@ TEST_F(AlbumStoreTest, AlbumIdsFollowTheLargestInUse) {
     EXPECT_EQ(create("Next"), 8);
 }
 
+// Earlier versions deleted an album from the context menu and kept its entries.
 TEST_F(AlbumStoreTest, NewAlbumNeverInheritsEntriesOfADeletedAlbum) {
     const auto album = create("Holiday");
     ASSERT_EQ(*store.saveEntry(picture(album, "http://host/a.jpg")), Added::Stored);
-    ASSERT_TRUE(store.removeAlbumKeepingEntries(album).ok()); // the context menu keeps the entries
+    exec("DELETE FROM FvCategory WHERE ID = " + std::to_string(album));
 
     const auto next = create("Work");
     EXPECT_NE(next, album);
@@ -255,10 +257,11 @@ TEST_F(AlbumStoreTest, RenamingKeepsNamesApartWithoutRegardToLetterCase) {
 
 TEST_F(AlbumStoreTest, RenamingAnAlbumDeletedMeanwhileSaysSo) {
     const auto album = create("Holiday");
-    ASSERT_TRUE(store.removeAlbumKeepingEntries(album).ok());
+    ASSERT_TRUE(store.removeAlbumWithEntries(album).ok());
     auto renamed = store.renameAlbum(album, "Trip");
     ASSERT_FALSE(renamed.ok());
-    EXPECT_EQ(renamed.error().description, "The album is no longer in the database.");
+    EXPECT_EQ(db.describeFailure("The album was not renamed", renamed.error()),
+              "The album was not renamed: the album is no longer in the database.");
     EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 0);
 }
 
@@ -274,6 +277,91 @@ TEST_F(AlbumStoreTest, DeletingAnAlbumWithItsEntriesIsAllOrNothing) {
     EXPECT_EQ(count("SELECT count(*) FROM FvPages"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM FvCategory"), 0);
 }
+
+TEST_F(AlbumStoreTest, AnAlbumCountsEveryEntryItHolds) {
+    const auto holiday = create("Holiday");
+    const auto other = create("Other");
+    auto expired = picture(holiday, "http://host/expired.jpg");
+    expired.expiry = local_days(2001y / 1 / 1);
+    for (const auto& entry : {picture(holiday, "http://host/a.jpg"), expired,
+                              picture(other, "http://host/elsewhere.jpg")})
+        ASSERT_EQ(*store.saveEntry(entry), Added::Stored);
+    exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status) VALUES (9, " +
+         std::to_string(holiday) + ", 'http://host/old.jpg', 'D')");
+    EXPECT_EQ(*store.entryCount(holiday), 3);
+    EXPECT_EQ(*store.entryCount(other), 1);
+    EXPECT_EQ(*store.entryCount(99), 0);
+}
+
+struct SavedAgain {
+    const char* what;
+    std::vector<std::optional<std::string>> earlierExpiries; // the album's entries of the address
+    std::optional<std::chrono::local_seconds> expiry;        // the expiry the save gives
+    Added outcome;
+    std::vector<std::string> expiriesAfter; // "-" for none
+};
+
+void PrintTo(const SavedAgain& value, std::ostream* out) {
+    *out << value.what;
+}
+
+class SavingAgain : public AlbumStoreTest, public ::testing::WithParamInterface<SavedAgain> {};
+
+// An address the gallery leaves out as expired is saved anew: its last entry takes the moment of
+// saving and the new expiry; an address the gallery still shows is not saved twice.
+TEST_P(SavingAgain, RenewsOnlyAnAddressWhoseEntriesHaveAllExpired) {
+    const auto album = create("Holiday");
+    for (const auto& expiry : GetParam().earlierExpiries)
+        exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status, Created_Date, "
+             "Expiry_Date) VALUES ((SELECT ifnull(MAX(ID), 0) + 1 FROM FvPages), " +
+             std::to_string(album) + ", 'http://host/a.jpg', 'E', '2000-01-01 00:00:00', " +
+             (expiry ? "'" + *expiry + "'" : std::string("NULL")) + ")");
+    const auto entries = count("SELECT count(*) FROM FvPages");
+    auto entry = picture(album, " http://host/a.jpg ");
+    entry.expiry = GetParam().expiry;
+    const auto before = currentLocalTime();
+
+    EXPECT_EQ(*store.saveEntry(entry), GetParam().outcome);
+    EXPECT_EQ(count("SELECT count(*) FROM FvPages"), entries) << "no entry added";
+    std::vector<std::string> expiries;
+    auto rows = db.prepare("SELECT ifnull(Expiry_Date, '-') FROM FvPages ORDER BY ID");
+    ASSERT_TRUE(rows->forEachRow([&] { expiries.push_back(rows->text(0)); }));
+    EXPECT_EQ(expiries, GetParam().expiriesAfter);
+    const auto renewed =
+        count("SELECT count(*) FROM FvPages WHERE Created_Date >= '" + storedText(before) + "'");
+    EXPECT_EQ(renewed, GetParam().outcome == Added::Stored ? 1 : 0);
+    EXPECT_EQ(*store.albumUrls(album), std::vector<std::string>{"http://host/a.jpg"})
+        << "the gallery shows the address once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expiries, SavingAgain,
+    ::testing::Values(SavedAgain{"expired, saved with a new expiry",
+                                 {"2001-01-01 00:00:00"},
+                                 local_days(2999y / 1 / 2) + 23h + 59min + 59s,
+                                 Added::Stored,
+                                 {"2999-01-02 23:59:59"}},
+                      SavedAgain{"expired, saved without one",
+                                 {"2001-01-01 00:00:00"},
+                                 std::nullopt,
+                                 Added::Stored,
+                                 {"-"}},
+                      SavedAgain{"expired twice: the last entry is renewed",
+                                 {"2001-01-01 00:00:00", "2002-01-01 00:00:00"},
+                                 std::nullopt,
+                                 Added::Stored,
+                                 {"2001-01-01 00:00:00", "-"}},
+                      SavedAgain{"not expired yet",
+                                 {"2999-01-01 00:00:00"},
+                                 std::nullopt,
+                                 Added::AlreadyPresent,
+                                 {"2999-01-01 00:00:00"}},
+                      SavedAgain{"one expired entry beside one that is not",
+                                 {"2001-01-01 00:00:00", std::nullopt},
+                                 std::nullopt,
+                                 Added::AlreadyPresent,
+                                 {"2001-01-01 00:00:00", "-"}}),
+    [](const auto& info) { return test::caseName(info.index, info.param.what); });
 
 TEST_F(AlbumStoreTest, ImageListKeepsCollectionOrderAndRefusesDuplicates) {
     const std::vector<std::string> urls = {"http://z/1.jpg", "http://a/2.jpg", "http://m/3.jpg"};

@@ -1,6 +1,7 @@
 #include "albumdb/PictureListChanges.h"
 
 #include "PictureListFixture.h"
+#include "albumdb/PictureListReader.h"
 
 #include <chrono>
 #include <regex>
@@ -201,7 +202,7 @@ TEST_F(PictureListChangesTest, ReadOnlyDatabaseRefusesWithTheEnginesMessage) {
          {changes.transfer(PictureList::album(from), {a}, PictureList::album(to), Transfer::Move)
               .ok(),
           changes.remove(PictureList::album(from), {a}).ok(),
-          changes.setExpiry(from, {a}, local_days(2999y / 1 / 1)).ok(),
+          changes.setExpiry(PictureList::album(from), {a}, local_days(2999y / 1 / 1)).ok(),
           changes.removeExpired(std::nullopt).ok()})
         EXPECT_FALSE(result);
     auto moved =
@@ -236,11 +237,15 @@ TEST_F(PictureListChangesTest, ExpiryIsSetAndClearedOnTheGivenEntriesOnly) {
     const auto b =
         entry(holiday, "http://host/b.jpg", "2024-05-01 10:00:00", "2030-01-01 00:00:00");
     entry(holiday, "http://host/c.jpg");
-    EXPECT_EQ(*changes.setExpiry(holiday, {a, b}, local_days(2001y / 2 / 3) + 4h + 5min + 6s), 2);
+    EXPECT_EQ(*changes.setExpiry(PictureList::album(holiday), {a, b},
+                                 local_days(2001y / 2 / 3) + 4h + 5min + 6s),
+              2);
     EXPECT_EQ(everything(),
               (Urls{"1|1|http://host/a.jpg|2001-02-03 04:05:06",
                     "1|2|http://host/b.jpg|2001-02-03 04:05:06", "1|3|http://host/c.jpg|-"}));
-    EXPECT_EQ(*changes.setExpiry(holiday, {b, {1, "http://host/other.jpg"}}, std::nullopt), 1);
+    EXPECT_EQ(*changes.setExpiry(PictureList::album(holiday), {b, {1, "http://host/other.jpg"}},
+                                 std::nullopt),
+              1);
     EXPECT_EQ(everything(), (Urls{"1|1|http://host/a.jpg|2001-02-03 04:05:06",
                                   "1|2|http://host/b.jpg|-", "1|3|http://host/c.jpg|-"}));
 }
@@ -262,6 +267,50 @@ TEST_F(PictureListChangesTest, ExpiredEntriesAreCountedAndRemovedPerAlbumOrEvery
     EXPECT_EQ(*changes.removeExpired(std::nullopt), 2);
     EXPECT_TRUE(urlsOf(two).empty());
     EXPECT_EQ(*changes.countExpired(std::nullopt), 0);
+}
+
+// Entries whose album is gone leave their list as an album's do, each by its own key: two of
+// them may share the entry number and the address.
+TEST_F(PictureListChangesTest, PicturesWithoutAnAlbumAreMovedCopiedAndRemovedByTheirOwnKeys) {
+    const auto holiday = album("Holiday");
+    entry(40, "http://host/a.jpg", "2020-01-02 03:04:05", "2999-01-01 00:00:00");
+    entry(41, "http://host/a.jpg");
+    entry(41, "http://host/b.jpg");
+    const auto without = PictureList::withoutAlbum();
+    std::vector<PictureKey> keys;
+    for (const auto& picture : *PictureListReader(db).pictures(without, {}, std::nullopt, 100))
+        keys.push_back(picture.key);
+    ASSERT_EQ(keys.size(), 3u);
+    const PictureKey a40 = keys[0], a41 = keys[1], b41 = keys[2];
+
+    EXPECT_EQ(*changes.transfer(without, {a40}, PictureList::album(holiday), Transfer::Move),
+              (TransferOutcome{1, 0, 0}));
+    EXPECT_EQ(column("SELECT ID || '|' || Created_Date || '|' || Expiry_Date FROM FvPages WHERE "
+                     "Category_ID = " +
+                     std::to_string(holiday)),
+              Urls{"1|2020-01-02 03:04:05|2999-01-01 00:00:00"});
+    EXPECT_EQ(*changes.transfer(without, {a40, a41}, PictureList::album(holiday), Transfer::Copy),
+              (TransferOutcome{0, 1, 1}));
+    EXPECT_EQ(*changes.transfer(without, {b41}, PictureList::slideShow(), Transfer::Copy),
+              (TransferOutcome{1, 0, 0}));
+    EXPECT_EQ(slideShow(), Urls{"http://host/b.jpg"});
+    EXPECT_EQ(*changes.setExpiry(without, {b41}, local_days(2030y / 1 / 1)), 1);
+    EXPECT_EQ(*changes.remove(without, {a41}), 1);
+    EXPECT_EQ(everything(), (Urls{"1|1|http://host/a.jpg|2999-01-01 00:00:00",
+                                  "41|2|http://host/b.jpg|2030-01-01 00:00:00"}));
+}
+
+TEST_F(PictureListChangesTest, NothingGoesToThePicturesWithoutAnAlbum) {
+    const auto holiday = album("Holiday");
+    const auto a = entry(holiday, "http://host/a.jpg");
+    const Urls before = everything();
+    auto moved = changes.transfer(PictureList::album(holiday), {a}, PictureList::withoutAlbum(),
+                                  Transfer::Move);
+    ASSERT_FALSE(moved.ok());
+    EXPECT_EQ(db.describeFailure("The pictures were not moved", moved.error()),
+              "The pictures were not moved: pictures go only to an album or to the slide-show "
+              "list.");
+    EXPECT_EQ(everything(), before);
 }
 
 // Two windows of two runs on one file: each sees what the other stored, and knows it has.

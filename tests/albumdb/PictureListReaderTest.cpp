@@ -98,6 +98,34 @@ TEST_F(PictureListReaderTest, SlideShowListComesInPlayingOrderAndNeverExpires) {
     EXPECT_EQ(*reader.count(PictureList::slideShow(), expired), 0);
 }
 
+// Entries whose album is gone, as earlier versions left them: listed together in the order they
+// were stored, each under a number of its own although their entry numbers repeat.
+TEST_F(PictureListReaderTest, PicturesWithoutAnAlbumAreListedTogether) {
+    const auto holiday = album("Holiday");
+    entry(holiday, "http://host/kept.jpg");
+    entry(40, "http://host/a.jpg", "2024-05-01 10:00:00");
+    entry(41, "http://host/b.jpg", "2024-05-02 10:00:00", "2001-01-01 00:00:00");
+    entry(40, "http://host/c.jpg");
+    const auto without = PictureList::withoutAlbum();
+
+    auto pictures = reader.pictures(without, {}, std::nullopt, 100);
+    ASSERT_TRUE(pictures.ok()) << pictures.error().description;
+    EXPECT_EQ(urls(*pictures), (std::vector<std::string>{"http://host/a.jpg", "http://host/b.jpg",
+                                                         "http://host/c.jpg"}));
+    EXPECT_NE((*pictures)[0].key.id, (*pictures)[1].key.id) << "both are entry 1 of their album";
+    EXPECT_EQ((*pictures)[1].added, local_days(2024y / 5 / 2) + 10h);
+    EXPECT_TRUE((*pictures)[1].expired);
+    EXPECT_EQ(*reader.count(without, {}), 3);
+
+    auto next = reader.pictures(without, {}, (*pictures)[0].key.id, 1);
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(urls(*next), std::vector<std::string>{"http://host/b.jpg"});
+    PictureFilter notExpired;
+    notExpired.expiry = PictureFilter::Expiry::NotExpired;
+    EXPECT_EQ(*reader.addresses(without, notExpired),
+              (std::vector<std::string>{"http://host/a.jpg", "http://host/c.jpg"}));
+}
+
 struct FilterCase {
     const char* what;
     PictureFilter filter;
@@ -144,6 +172,8 @@ TEST_P(PictureFilters, ListAndCountExactlyThePicturesThatPass) {
     EXPECT_EQ(urls(*pictures), GetParam().expected);
     EXPECT_EQ(*reader.count(PictureList::album(holiday), GetParam().filter),
               static_cast<std::int64_t>(GetParam().expected.size()));
+    EXPECT_EQ(*reader.addresses(PictureList::album(holiday), GetParam().filter),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

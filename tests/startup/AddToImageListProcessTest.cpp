@@ -31,6 +31,12 @@ protected:
     }
     std::vector<std::string> imageList() { return imageList(folder.database()); }
 
+    // How a failed run begins its message; the reason follows.
+    std::string notAdded() const {
+        return "The picture was not added to the slide-show list: the album database " +
+               folder.database().string() + " ";
+    }
+
     test::TempProgramFolder folder;
     test::ProcessOptions options;
 };
@@ -109,8 +115,7 @@ TEST_F(AddToImageListProcessTest, ReadOnlyDatabaseIsReportedAndKept) {
     options.asUnprivilegedUser = true;
     auto result = run("http://host/a.jpg AI");
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.standardError.find("readonly database"), std::string::npos)
-        << result.standardError;
+    EXPECT_EQ(result.standardError, "Brisklet: " + notAdded() + "is read-only.\n");
     EXPECT_TRUE(imageList().empty());
 }
 
@@ -167,8 +172,7 @@ TEST_F(AddToImageListProcessTest, LockedDatabaseIsReportedAfterWaiting) {
     auto result = run("http://host/a.jpg AI");
     ASSERT_TRUE(holder->execute("ROLLBACK").ok());
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.standardError.find("database is locked"), std::string::npos)
-        << result.standardError;
+    EXPECT_EQ(result.standardError, "Brisklet: " + notAdded() + "is in use by another program.\n");
     EXPECT_TRUE(imageList().empty());
 
     // Released while the run waits for it, the run goes on and stores the address.

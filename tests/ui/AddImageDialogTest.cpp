@@ -61,6 +61,13 @@ private:
         qFatal("no entry %lld in album %d", static_cast<long long>(number), album);
     }
 
+    // The last second of `day`, local time.
+    static std::chrono::local_seconds lastSecondOf(QDate day) {
+        using namespace std::chrono_literals;
+        return std::chrono::local_days(std::chrono::year(day.year()) / day.month() / day.day()) +
+               23h + 59min + 59s;
+    }
+
     bool closedWith(QDialog::DialogCode code) {
         return !dialog->isVisible() && dialog->result() == code;
     }
@@ -123,6 +130,7 @@ private slots:
         QTest::newRow("ticked then unticked") << 2 << QDate();
     }
 
+    // The picker shows a day: the expiry lasts to its end.
     void expiry() {
         QFETCH(int, clicks);
         QFETCH(QDate, picked);
@@ -133,19 +141,49 @@ private slots:
             QTest::mouseClick(control<QCheckBox>(*dialog, "expiryBox"), Qt::LeftButton);
         if (picked.isValid())
             picker->setDate(picked);
-        const auto shown = ui::toLocalSeconds(picker->dateTime());
+        const QDate shown = picker->date();
         addPicture();
 
         if (clicks % 2 == 0) {
             QVERIFY(!entry(1, 1).at(6).has_value()); // Null
             return;
         }
-        // Stored as a date the store reads back: to the second what the picker showed.
-        const auto stored = listed(1, 1).expiry;
-        QVERIFY(stored.has_value());
-        QVERIFY(*stored == shown);
+        QCOMPARE(entry(1, 1).at(6), std::optional<std::string>(
+                                        shown.toString(Qt::ISODate).toStdString() + " 23:59:59"));
+        QCOMPARE(listed(1, 1).expiry, std::optional(lastSecondOf(shown)));
         if (picked.isValid())
-            QCOMPARE(ui::dayOf(*stored), picked);
+            QCOMPARE(shown, picked);
+    }
+
+    void savingAnExpiredPictureAgainRenewsIt_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("with an expiry date") << true;
+        QTest::newRow("without one") << false;
+    }
+
+    // The gallery leaves an expired picture out: saving it again brings it back, in its place.
+    void savingAnExpiredPictureAgainRenewsIt() {
+        QFETCH(bool, ticked);
+        t->exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status, Created_Date, "
+                "Expiry_Date, Page_Type) VALUES (1, 1, 'http://host/it''s here.jpg', 'E', "
+                "'2000-01-01 00:00:00', '2001-01-01 00:00:00', 'I')");
+        openDialog();
+        select("Holiday");
+        if (ticked)
+            QTest::mouseClick(control<QCheckBox>(*dialog, "expiryBox"), Qt::LeftButton);
+        const QDate shown = control<QDateTimeEdit>(*dialog, "expiryDate")->date();
+        const auto before = ui::toLocalSeconds(QDateTime::currentDateTime());
+        addPicture();
+
+        QVERIFY(t->messages.shown.empty());
+        QVERIFY(closedWith(QDialog::Accepted));
+        QCOMPARE(entries(), 4);
+        const albumdb::ListedPicture renewed = listed(1, 1);
+        QVERIFY(renewed.added && *renewed.added >= before);
+        QCOMPARE(renewed.expiry, ticked ? std::optional(lastSecondOf(shown)) : std::nullopt);
+        QVERIFY(!renewed.expired);
+        QCOMPARE(*albumdb::AlbumStore(*t->state.database).albumUrls(1),
+                 std::vector<std::string>{"http://host/it's here.jpg"});
     }
 
     void withNoAlbumTheFirstNewAlbumTakesEntryOne() {
@@ -216,13 +254,13 @@ private slots:
         openDialog();
         select("Holiday");
         addPicture();
-        QCOMPARE(t->messages.shown.size(), size_t{2});
-        QCOMPARE(t->messages.shown[0].title, std::string("Brisklet"));
-        QVERIFY2(t->messages.shown[0].text.find("readonly database") != std::string::npos,
-                 t->messages.shown[0].text.c_str());
-        QCOMPARE(described({t->messages.shown[1]}),
-                 QStringList{"Add Image to Album | information | ok | "
-                             "Invalid file name.Please enter again."});
+        QCOMPARE(described(t->messages.shown),
+                 (QStringList{"Brisklet | none | ok | The picture was not added to the album "
+                              "\"Holiday\": the album database " +
+                                  QString::fromStdString(t->folder.database().string()) +
+                                  " is read-only.",
+                              "Add Image to Album | information | ok | "
+                              "Invalid file name.Please enter again."}));
         QVERIFY(dialog->isVisible());
         QCOMPARE(entries(), 3);
     }

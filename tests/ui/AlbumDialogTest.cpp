@@ -73,6 +73,8 @@ private:
                                  list->visualItemRect(found.front()).center());
     }
 
+    QString database() const { return QString::fromStdString(t->folder.database().string()); }
+
     QStringList storedAlbums() {
         QStringList names;
         for (auto& album :
@@ -329,7 +331,9 @@ private slots:
         t->exec("DROP TABLE FvCategory");
         ui::AddImageDialog dialog(t->state, t->messages);
         QCOMPARE(described(t->messages.shown),
-                 QStringList{"Brisklet | none | ok | no such table: FvCategory"});
+                 QStringList{"Brisklet | none | ok | The album list could not be read: the album "
+                             "database " +
+                             database() + " answered \"no such table: FvCategory\"."});
         QCOMPARE(albumList(dialog)->count(), 0);
     }
 
@@ -417,13 +421,13 @@ private slots:
         QCOMPARE(t->count("SELECT count(*) FROM FvCategory"), 1);
     }
 
+    // Earlier versions deleted an album from the context menu and kept its entries.
     void newAlbumNeverTakesTheNumberOfADeletedAlbumWithEntries() {
         addThreeAlbums();
-        ui::AddImageDialog dialog(t->state, t->messages);
-        select(dialog, "Work");
-        control<QMenu>(dialog, "albumMenu")->actions().front()->trigger(); // entries stay
+        t->exec("DELETE FROM FvCategory WHERE ID = 3");
         t->exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status) VALUES "
                 "(1, 3, 'http://h/3.jpg', 'E')");
+        ui::AddImageDialog dialog(t->state, t->messages);
         typed = {QStringLiteral("Fresh")};
         control<QPushButton>(dialog, "newAlbumButton")->click();
         QCOMPARE(albumList(dialog)->currentItem()->data(Qt::UserRole).toInt(), 4);
@@ -445,7 +449,8 @@ private slots:
 
         QCOMPARE(described(t->messages.shown),
                  QStringList{"Add Image to Album | information | yes/no | "
-                             "Are you sure to delete Category?"});
+                             "Are you sure to delete Category?\nIts 2 pictures are removed with "
+                             "it."});
         if (!yes) {
             QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Holiday", "Work"}));
             QCOMPARE(selectedAlbum(dialog), QStringLiteral("Holiday"));
@@ -466,14 +471,54 @@ private slots:
         QCOMPARE(storedAlbums(), (QStringList{"Cats", "Work"}));
     }
 
-    void contextMenu_data() {
-        QTest::addColumn<QString>("dialog");
-        QTest::newRow("add") << "add";
-        QTest::newRow("select") << "select";
+    void deleteQuestionNamesThePicturesThatGo_data() {
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << 0 << "It holds no pictures.";
+        QTest::newRow("one") << 1 << "Its 1 picture is removed with it.";
+        QTest::newRow("989") << 989 << "Its 989 pictures are removed with it.";
     }
 
+    // Expired entries and entries of another status go with the album too.
+    void deleteQuestionNamesThePicturesThatGo() {
+        QFETCH(int, pictures);
+        QFETCH(QString, line);
+        t->exec("INSERT INTO FvCategory VALUES (1, 'Holiday', 'E', 0, 1, 0), "
+                "(2, 'Other', 'E', 0, 1, 0)");
+        t->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                std::to_string(pictures) +
+                ") INSERT INTO FvPages (ID, Category_ID, URL_Description, Status, Expiry_Date) "
+                "SELECT i, 1, 'http://h/' || i || '.jpg', iif(i % 3 = 0, 'D', 'E'), "
+                "iif(i % 2 = 0, '2001-01-01 00:00:00', NULL) FROM n WHERE " +
+                std::to_string(pictures) + " > 0");
+        t->exec("INSERT INTO FvPages (ID, Category_ID, URL_Description, Status) VALUES "
+                "(1, 2, 'http://h/other.jpg', 'E')");
+        ui::AddImageDialog dialog(t->state, t->messages);
+        select(dialog, "Holiday");
+        control<QPushButton>(dialog, "deleteAlbumButton")->click();
+        QCOMPARE(described(t->messages.shown),
+                 QStringList{"Add Image to Album | information | yes/no | Are you sure to delete "
+                             "Category?\n" +
+                             line});
+    }
+
+    void contextMenu_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("add, answered yes") << "add"
+                                           << "Add Image to Album" << true;
+        QTest::newRow("select, answered yes") << "select"
+                                              << "Select Pictures Album" << true;
+        QTest::newRow("add, answered no") << "add"
+                                          << "Add Image to Album" << false;
+    }
+
+    // The menu's "Delete" asks as the button does and takes the album's pictures with it.
     void contextMenu() {
         QFETCH(QString, dialog);
+        QFETCH(QString, caption);
+        QFETCH(bool, yes);
         addThreeAlbums();
         const auto window = openDialog(dialog);
         window->show();
@@ -489,12 +534,21 @@ private slots:
         QCOMPARE(remove->objectName(), QStringLiteral("deleteAlbumAction"));
         QCOMPARE(remove->text(), QStringLiteral("Delete"));
 
+        t->messages.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
         remove->trigger();
-        QVERIFY(t->messages.shown.empty()); // no question
+        QCOMPARE(described(t->messages.shown),
+                 QStringList{caption + " | information | yes/no | Are you sure to delete "
+                                       "Category?\nIts 2 pictures are removed with it."});
+        if (!yes) {
+            QCOMPARE(listedAlbums(*window), (QStringList{"Cats", "Holiday", "Work"}));
+            QCOMPARE(selectedAlbum(*window), QStringLiteral("Holiday"));
+            QCOMPARE(t->count("SELECT count(*) FROM FvPages WHERE Category_ID = 1"), 2);
+            return;
+        }
         QCOMPARE(listedAlbums(*window), (QStringList{"Cats", "Work"}));
         QCOMPARE(selectedAlbum(*window), QStringLiteral("Cats"));
         QCOMPARE(storedAlbums(), (QStringList{"Cats", "Work"}));
-        QCOMPARE(t->count("SELECT count(*) FROM FvPages WHERE Category_ID = 1"), 2);
+        QCOMPARE(t->count("SELECT count(*) FROM FvPages"), 0);
     }
 
     void contextMenuDeleteWithNothingSelectedAsksForASelection() {
@@ -575,38 +629,39 @@ private slots:
 
     void readOnlyDatabase_data() {
         QTest::addColumn<QString>("command");
-        QTest::newRow("new album") << "new album";
-        QTest::newRow("delete with entries") << "delete with entries";
-        QTest::newRow("context-menu delete") << "context-menu delete";
+        QTest::addColumn<QString>("report"); // %1 stands for the database file
+        QTest::newRow("new album") << "new album"
+                                   << "Brisklet | none | ok | The album was not created: the "
+                                      "album database %1 is read-only.";
+        QTest::newRow("delete with entries")
+            << "delete with entries"
+            << "Add Image to Album | information | ok | The album was not deleted: the album "
+               "database %1 is read-only.";
+        QTest::newRow("context-menu delete")
+            << "context-menu delete"
+            << "Add Image to Album | information | ok | The album was not deleted: the album "
+               "database %1 is read-only.";
     }
 
     void readOnlyDatabase() {
         QFETCH(QString, command);
+        QFETCH(QString, report);
         addThreeAlbums();
         t->makeReadOnly();
         ui::AddImageDialog dialog(t->state, t->messages);
         select(dialog, "Holiday");
+        t->messages.answers = {MessageAnswer::Yes};
         if (command == QLatin1String("new album")) {
             typed = {QStringLiteral("Birds")};
             control<QPushButton>(dialog, "newAlbumButton")->click();
         } else if (command == QLatin1String("delete with entries")) {
-            t->messages.answers = {MessageAnswer::Yes};
             control<QPushButton>(dialog, "deleteAlbumButton")->click();
         } else {
             control<QMenu>(dialog, "albumMenu")->actions().front()->trigger();
         }
 
         QVERIFY(!t->messages.shown.empty());
-        const Message& report = t->messages.shown.back();
-        QVERIFY2(report.text.find("readonly database") != std::string::npos, report.text.c_str());
-        if (command == QLatin1String("delete with entries")) {
-            QVERIFY(report.text.starts_with("ERR! errDeletePageLink\r\n"));
-            QCOMPARE(report.icon, MessageIcon::Information);
-            QVERIFY(!report.title.empty());
-            QVERIFY(std::all_of(report.title.begin(), report.title.end(), ::isdigit));
-        } else {
-            QCOMPARE(report.title, std::string("Brisklet"));
-        }
+        QCOMPARE(described({t->messages.shown.back()}), QStringList{report.arg(database())});
         QCOMPARE(listedAlbums(dialog), (QStringList{"Cats", "Holiday", "Work"}));
         QCOMPARE(selectedAlbum(dialog), QStringLiteral("Holiday"));
         QCOMPARE(storedAlbums(), (QStringList{"Cats", "Holiday", "Work"}));

@@ -112,6 +112,7 @@ private slots:
         t->exec("INSERT INTO FvCategory VALUES (1, 'Cats', 'E', 0, 1, 0), "
                 "(2, 'Holiday', 'E', 0, 1, 0), (3, 'Work', 'E', 0, 1, 0)");
         ui::SelectAlbumDialog dialog(t->state, t->messages);
+        t->messages.answers = {MessageAnswer::Yes}; // the menu's "Delete" asks first
         run(dialog, [&] {
             select(dialog, "Holiday");
             control<QMenu>(dialog, "albumMenu")->actions().front()->trigger();

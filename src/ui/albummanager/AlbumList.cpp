@@ -5,12 +5,24 @@
 namespace brisklet::ui {
 namespace {
 
-constexpr int kAlbumIdRole = Qt::UserRole; // 0 for the slide-show list: album IDs start at 1
+// Album IDs start at 1: the two lists that are no album take numbers below.
+constexpr int kAlbumIdRole = Qt::UserRole;
+constexpr int kSlideShowId = 0;
+constexpr int kWithoutAlbumId = -1;
 
 QListWidgetItem* entry(const QString& text, int albumId, QListWidget* list) {
     auto* item = new QListWidgetItem(text, list);
     item->setData(kAlbumIdRole, albumId);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
+    return item;
+}
+
+// The lists that are no album stand apart from the albums' names.
+QListWidgetItem* listEntry(const QString& text, int id, QListWidget* list) {
+    QListWidgetItem* item = entry(text, id, list);
+    QFont italic = list->font();
+    italic.setItalic(true);
+    item->setFont(italic);
     return item;
 }
 
@@ -26,14 +38,15 @@ AlbumList::AlbumList(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::currentRowChanged, this, [this] { emit currentListChanged(); });
 }
 
-void AlbumList::fill(const std::vector<albumdb::Album>& albums) {
+void AlbumList::fill(const std::vector<albumdb::Album>& albums, bool picturesWithoutAlbum) {
     const albumdb::PictureList chosen = current();
     const QSignalBlocker quiet(this);
     clear();
-    QListWidgetItem* slideShow = entry(tr("Slide-show list"), 0, this);
-    QFont italic = font();
-    italic.setItalic(true);
-    slideShow->setFont(italic);
+    QListWidgetItem* slideShow = listEntry(tr("Slide-show list"), kSlideShowId, this);
+    // Pictures only leave this list: nothing can be dropped onto it.
+    if (picturesWithoutAlbum)
+        listEntry(tr("Pictures without an album"), kWithoutAlbumId, this)
+            ->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     for (const albumdb::Album& album : albums)
         entry(QString::fromStdString(album.name), album.id, this);
     QListWidgetItem* keep = itemFor(chosen);
@@ -51,24 +64,31 @@ void AlbumList::choose(albumdb::PictureList list) {
 
 std::optional<albumdb::Album> AlbumList::currentAlbum() const {
     const QListWidgetItem* item = currentItem();
-    if (item == nullptr || listOf(item).isSlideShow())
+    if (item == nullptr || !listOf(item).isAlbum())
         return std::nullopt;
-    return albumdb::Album{*listOf(item).albumId, item->text().toStdString()};
+    return albumdb::Album{listOf(item).albumId, item->text().toStdString()};
 }
 
 std::vector<ListChoice> AlbumList::otherLists(albumdb::PictureList list) const {
     std::vector<ListChoice> choices;
     for (int row = 0; row < count(); ++row)
-        if (listOf(item(row)) != list)
-            choices.push_back({listOf(item(row)), item(row)->text()});
+        if (const albumdb::PictureList other = listOf(item(row));
+            other != list && other.takesPictures())
+            choices.push_back({other, item(row)->text()});
     return choices;
 }
 
 QString AlbumList::describe(albumdb::PictureList list) const {
+    switch (list.kind) {
+    case albumdb::PictureList::Kind::SlideShow:
+        return tr("the slide-show list");
+    case albumdb::PictureList::Kind::WithoutAlbum:
+        return tr("the list of pictures without an album");
+    case albumdb::PictureList::Kind::Album:
+        break;
+    }
     const QListWidgetItem* item = itemFor(list);
-    if (list.isSlideShow() || item == nullptr)
-        return list.isSlideShow() ? tr("the slide-show list") : tr("the album");
-    return QStringLiteral("\"%1\"").arg(item->text());
+    return item != nullptr ? QStringLiteral("\"%1\"").arg(item->text()) : tr("the album");
 }
 
 QListWidgetItem* AlbumList::itemFor(albumdb::PictureList list) const {
@@ -79,8 +99,10 @@ QListWidgetItem* AlbumList::itemFor(albumdb::PictureList list) const {
 }
 
 albumdb::PictureList AlbumList::listOf(const QListWidgetItem* item) {
-    const int id = item != nullptr ? item->data(kAlbumIdRole).toInt() : 0;
-    if (id <= 0)
+    const int id = item != nullptr ? item->data(kAlbumIdRole).toInt() : kSlideShowId;
+    if (id == kWithoutAlbumId)
+        return albumdb::PictureList::withoutAlbum();
+    if (id == kSlideShowId)
         return albumdb::PictureList::slideShow();
     return albumdb::PictureList::album(static_cast<std::int16_t>(id));
 }
@@ -99,7 +121,7 @@ bool AlbumList::dropMimeData(int index, const QMimeData* data, Qt::DropAction ac
     if (!dragged || index < 0 || index >= count())
         return false;
     const albumdb::PictureList onto = listOf(item(index));
-    if (onto == dragged->from)
+    if (onto == dragged->from || !onto.takesPictures())
         return false;
     // The desktop proposes a copy while Ctrl is held.
     const albumdb::Transfer how =

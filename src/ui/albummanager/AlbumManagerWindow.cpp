@@ -214,16 +214,16 @@ void AlbumManagerWindow::connectHandlers() {
             m_commands->transfer(dragged.from, dragged.pictures, onto, how);
         });
     connect(m_filter, &PictureFilterBar::changed, this, &AlbumManagerWindow::applyFilter);
-    connect(m_model, &AlbumPictureModel::readFailed, this, [this](const QString& message) {
-        fail({0, message.toStdString()});
-    });
+    connect(m_model, &AlbumPictureModel::readFailed, this,
+            [this](const QString& message) { showFailure(message.toStdString()); });
     // The drag is still under way when the model hears of the drop.
     connect(m_model, &AlbumPictureModel::rearrangeRequested, this,
             [this](const auto& pictures, const auto& before) {
                 QTimer::singleShot(
                     0, this, [this, pictures, before] { m_commands->rearrange(pictures, before); });
             });
-    connect(m_commands, &PictureCommands::changed, this, &AlbumManagerWindow::reloadPictures);
+    // A change may also empty the pictures without an album, which are then no longer listed.
+    connect(m_commands, &PictureCommands::changed, this, &AlbumManagerWindow::refresh);
     connect(m_commands, &PictureCommands::rearranged, this, [this](const auto& pictures) {
         SelectedKeys keys;
         for (const albumdb::PictureKey& picture : pictures)
@@ -250,30 +250,36 @@ void AlbumManagerWindow::refresh() {
 }
 
 void AlbumManagerWindow::fillAlbums() {
+    const QString notRead = tr("The albums could not be read");
     auto albums = m_store.albums(albumdb::AlbumKind::Picture);
     if (!albums)
-        fail(albums.error());
-    m_albums->fill(albums ? *albums : std::vector<albumdb::Album>{});
+        fail(notRead, albums.error());
+    auto withoutAlbum = albumdb::PictureListReader(connectionOf(m_state))
+                            .count(albumdb::PictureList::withoutAlbum(), {});
+    if (!withoutAlbum)
+        fail(notRead, withoutAlbum.error());
+    m_albums->fill(albums ? *albums : std::vector<albumdb::Album>{},
+                   withoutAlbum && *withoutAlbum > 0);
 }
 
 void AlbumManagerWindow::showChosenList() {
     const albumdb::PictureList list = m_albums->current();
     m_filter->setDatesApply(!list.isSlideShow());
     if (auto shown = m_model->show(list, m_filter->filter()); !shown)
-        fail(shown.error());
+        fail(tr("The pictures could not be read"), shown.error());
     countPictures();
 }
 
 void AlbumManagerWindow::applyFilter() {
     if (auto shown = m_model->show(m_model->list(), m_filter->filter()); !shown)
-        fail(shown.error());
+        fail(tr("The pictures could not be read"), shown.error());
     countPictures();
 }
 
 void AlbumManagerWindow::reloadPictures() {
     const SelectedKeys keys = selectedKeys();
     if (auto read = m_model->reload(); !read)
-        fail(read.error());
+        fail(tr("The pictures could not be read"), read.error());
     select(keys);
     countPictures();
 }
@@ -321,7 +327,8 @@ void AlbumManagerWindow::showCount() {
 }
 
 void AlbumManagerWindow::updateActions() {
-    const bool album = !m_albums->current().isSlideShow();
+    const bool album = m_albums->current().isAlbum();
+    const bool dated = !m_albums->current().isSlideShow();
     const bool chosen = m_grid->selectionModel()->hasSelection();
     m_actions.renameAlbum->setEnabled(album);
     m_actions.deleteAlbum->setEnabled(album);
@@ -331,12 +338,12 @@ void AlbumManagerWindow::updateActions() {
     for (QAction* pictureAction : {m_actions.remove, m_actions.move, m_actions.copy, m_actions.open,
                                    m_actions.copyAddresses, m_actions.download})
         pictureAction->setEnabled(chosen);
-    m_actions.setExpiry->setEnabled(chosen && album);
-    m_actions.clearExpiry->setEnabled(chosen && album);
+    m_actions.setExpiry->setEnabled(chosen && dated);
+    m_actions.clearExpiry->setEnabled(chosen && dated);
 }
 
 void AlbumManagerWindow::newAlbum() {
-    const auto created = askForNewAlbum(this, windowTitle(), m_store, m_messages);
+    const auto created = askForNewAlbum(this, windowTitle(), connectionOf(m_state), m_messages);
     if (!created)
         return;
     fillAlbums();
@@ -354,7 +361,7 @@ void AlbumManagerWindow::renameAlbum() {
     const std::string typed = answer->toStdString();
     auto renamed = m_store.renameAlbum(album->id, typed);
     if (!renamed)
-        return fail(renamed.error());
+        return fail(tr("The album was not renamed"), renamed.error());
     if (*renamed == albumdb::Added::AlreadyPresent)
         m_messages.show(albumNameTaken(typed, windowTitle()));
     fillAlbums();
@@ -362,14 +369,18 @@ void AlbumManagerWindow::renameAlbum() {
 
 void AlbumManagerWindow::deleteAlbum() {
     const auto album = m_albums->currentAlbum();
-    if (!album || !deleteAlbumAsked(*album, windowTitle(), m_store, m_messages))
+    if (!album || !deleteAlbumAsked(*album, windowTitle(), connectionOf(m_state), m_messages))
         return;
     fillAlbums();
     showChosenList();
 }
 
-void AlbumManagerWindow::fail(const Error& error) {
-    m_messages.show({error.description, windowTitle().toStdString(), MessageIcon::Critical});
+void AlbumManagerWindow::fail(const QString& notDone, const Error& error) {
+    showFailure(connectionOf(m_state).describeFailure(notDone.toStdString(), error));
+}
+
+void AlbumManagerWindow::showFailure(const std::string& text) {
+    m_messages.show({text, windowTitle().toStdString(), MessageIcon::Critical});
 }
 
 // Back in front after another run may have changed the database: what it shows is read anew.

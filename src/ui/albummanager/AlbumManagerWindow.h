@@ -27,12 +27,13 @@ class PictureCommands;
 class PictureFilterBar;
 struct PictureSelection;
 
-// "Manage Albums": the picture albums on the left, with the slide-show list first; the
-// pictures of the one chosen on the right, filtered as the user types; and what can be done
-// with them: remove, move or copy to another album (also by dragging onto it, Ctrl to copy),
-// expiry dates, the browser, the clipboard, a download and a slide show. The slide-show list
-// is rearranged by dragging within it. When the window comes to the front after another run
-// changed the database, it reads everything anew.
+// "Manage Albums": the picture albums on the left, with the slide-show list first and the
+// pictures whose album is gone next, when there are any; the pictures of the one chosen on the
+// right, filtered as the user types; and what can be done with them: remove, move or copy to
+// another album (also by dragging onto it, Ctrl to copy), expiry dates, the browser, the
+// clipboard, a download and a slide show. The slide-show list is rearranged by dragging within
+// it. When the window comes to the front after another run changed the database, it reads
+// everything anew.
 class AlbumManagerWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -73,7 +74,9 @@ private:
     void newAlbum();
     void renameAlbum();
     void deleteAlbum();
-    void fail(const Error& error);
+    // What was not done, with the reason.
+    void fail(const QString& notDone, const Error& error);
+    void showFailure(const std::string& text);
 
     AppState& m_state;
     MessageService& m_messages;

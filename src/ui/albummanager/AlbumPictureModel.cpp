@@ -87,7 +87,8 @@ void AlbumPictureModel::fetchMore(const QModelIndex& parent) {
     auto read = readRows(after, kPageRows);
     if (!read) {
         m_atEnd = true;
-        emit readFailed(QString::fromStdString(read.error().description));
+        emit readFailed(QString::fromStdString(m_db.describeFailure(
+            tr("The next pictures could not be read").toStdString(), read.error())));
         return;
     }
     m_atEnd = static_cast<int>(read->size()) < kPageRows;

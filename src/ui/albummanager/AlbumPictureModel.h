@@ -44,7 +44,7 @@ public:
                       const QModelIndex& parent) override;
 
 signals:
-    // A page could not be read; the rows read so far stay.
+    // A page could not be read, said in words; the rows read so far stay.
     void readFailed(const QString& message);
     // Pictures of the slide-show list dropped before `before`, or at the end without one.
     void rearrangeRequested(const std::vector<albumdb::PictureKey>& pictures,

@@ -10,9 +10,26 @@
 namespace brisklet::ui {
 namespace {
 
+// The list the pictures come from: an album's ID, null for the slide-show list, or this word.
+constexpr const char* kWithoutAlbum = "without album";
+
+QJsonValue valueOf(albumdb::PictureList list) {
+    switch (list.kind) {
+    case albumdb::PictureList::Kind::SlideShow:
+        return QJsonValue(QJsonValue::Null);
+    case albumdb::PictureList::Kind::WithoutAlbum:
+        return QString::fromLatin1(kWithoutAlbum);
+    case albumdb::PictureList::Kind::Album:
+        break;
+    }
+    return int{list.albumId};
+}
+
 std::optional<albumdb::PictureList> listFrom(const QJsonValue& album) {
     if (album.isNull())
         return albumdb::PictureList::slideShow();
+    if (album.toString() == QLatin1String(kWithoutAlbum))
+        return albumdb::PictureList::withoutAlbum();
     const double id = album.toDouble(-1);
     if (id < 1 || id > std::numeric_limits<std::int16_t>::max() || id != static_cast<int>(id))
         return std::nullopt;
@@ -29,9 +46,8 @@ QMimeData* DraggedPictures::toMimeData() const {
         keys.append(QJsonArray{QString::number(picture.id), url});
         addresses << url;
     }
-    QJsonObject payload{{QStringLiteral("pictures"), keys}};
-    payload.insert(QStringLiteral("album"),
-                   from.albumId ? QJsonValue(int{*from.albumId}) : QJsonValue(QJsonValue::Null));
+    const QJsonObject payload{{QStringLiteral("pictures"), keys},
+                              {QStringLiteral("album"), valueOf(from)}};
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeType), QJsonDocument(payload).toJson());
     data->setText(addresses.join(QLatin1Char('\n')));

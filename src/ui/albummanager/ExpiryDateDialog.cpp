@@ -9,7 +9,8 @@ namespace brisklet::ui {
 ExpiryDateDialog::ExpiryDateDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("expiryDateDialog"));
     setWindowTitle(tr("Set Expiry Date"));
-    m_date = new QDateTimeEdit(QDateTime::currentDateTime().addDays(7), this);
+    // A day picked lasts to its end unless a time is picked as well.
+    m_date = new QDateTimeEdit(QDateTime(QDate::currentDate().addDays(7), QTime(23, 59)), this);
     m_date->setObjectName(QStringLiteral("expiryDate"));
     m_date->setDisplayFormat(QStringLiteral("dd-MMM-yyyy HH:mm"));
     m_date->setCalendarPopup(true);
@@ -22,7 +23,8 @@ ExpiryDateDialog::ExpiryDateDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QDateTime ExpiryDateDialog::chosen() const {
-    return m_date->dateTime();
+    const QDateTime shown = m_date->dateTime();
+    return QDateTime(shown.date(), QTime(shown.time().hour(), shown.time().minute(), 59));
 }
 
 std::optional<QDateTime> ExpiryDateDialog::ask(QWidget* parent) {

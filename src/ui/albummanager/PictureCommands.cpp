@@ -2,7 +2,7 @@
 
 #include "AlbumList.h"
 #include "ManagerTexts.h"
-#include "albumdb/AlbumStore.h"
+#include "albumdb/PictureListReader.h"
 #include "albumdb/SlideShowOrder.h"
 #include "downloads/DownloadReport.h"
 #include "ui/LocalDates.h"
@@ -54,7 +54,7 @@ void PictureCommands::remove(const PictureSelection& chosen) {
         return;
     if (auto removed = albumdb::PictureListChanges(m_db).remove(chosen.list, chosen.keys());
         !removed)
-        return fail(removed.error());
+        return fail(tr("The pictures were not removed"), removed.error());
     emit changed();
 }
 
@@ -75,7 +75,9 @@ void PictureCommands::transfer(albumdb::PictureList from,
         return tell(texts::alreadyInList(m_albums.describe(to)));
     auto outcome = albumdb::PictureListChanges(m_db).transfer(from, pictures, to, how);
     if (!outcome)
-        return fail(outcome.error());
+        return fail(how == albumdb::Transfer::Move ? tr("The pictures were not moved")
+                                                   : tr("The pictures were not copied"),
+                    outcome.error());
     emit changed();
     if (outcome->alreadyThere > 0 || outcome->gone > 0)
         tell(texts::transferReport(*outcome, how, m_albums.describe(to)));
@@ -96,25 +98,29 @@ void PictureCommands::clearExpiry(const PictureSelection& chosen) {
 void PictureCommands::changeExpiry(const PictureSelection& chosen,
                                    std::optional<std::chrono::local_seconds> expiry) {
     auto changedRows =
-        albumdb::PictureListChanges(m_db).setExpiry(*chosen.list.albumId, chosen.keys(), expiry);
+        albumdb::PictureListChanges(m_db).setExpiry(chosen.list, chosen.keys(), expiry);
     if (!changedRows)
-        return fail(changedRows.error());
+        return fail(expiry ? tr("The expiry date was not set")
+                           : tr("The expiry date was not cleared"),
+                    changedRows.error());
     emit changed();
 }
 
 void PictureCommands::removeExpired(std::optional<albumdb::PictureList> album) {
     const albumdb::PictureListChanges changes(m_db);
-    const std::optional<std::int16_t> albumId = album ? album->albumId : std::nullopt;
+    const std::optional<std::int16_t> albumId =
+        album ? std::optional(album->albumId) : std::nullopt;
     const QString where = album ? m_albums.describe(*album) : QString();
+    const QString notRemoved = tr("The expired pictures were not removed");
     auto expired = changes.countExpired(albumId);
     if (!expired)
-        return fail(expired.error());
+        return fail(notRemoved, expired.error());
     if (*expired == 0)
         return tell(texts::nothingExpired(where));
     if (!ask(texts::removeExpiredQuestion(*expired, where)))
         return;
     if (auto removed = changes.removeExpired(albumId); !removed)
-        return fail(removed.error());
+        return fail(notRemoved, removed.error());
     emit changed();
 }
 
@@ -167,10 +173,11 @@ void PictureCommands::play(const PictureSelection& chosen) {
         if (!picture.expired)
             addresses.push_back(picture.key.url);
     if (chosen.pictures.empty()) {
-        const albumdb::AlbumStore store(m_db);
-        auto all = chosen.list.albumId ? store.albumUrls(*chosen.list.albumId) : store.imageList();
+        albumdb::PictureFilter notExpired;
+        notExpired.expiry = albumdb::PictureFilter::Expiry::NotExpired;
+        auto all = albumdb::PictureListReader(m_db).addresses(chosen.list, notExpired);
         if (!all)
-            return fail(all.error());
+            return fail(tr("The slide show was not started"), all.error());
         addresses = std::move(*all);
     }
     m_hooks.playSlideShow(addresses);
@@ -180,7 +187,7 @@ void PictureCommands::rearrange(const std::vector<albumdb::PictureKey>& pictures
                                 const std::optional<albumdb::PictureKey>& before) {
     auto moved = albumdb::SlideShowOrder(m_db).move(pictures, before);
     if (!moved)
-        return fail(moved.error());
+        return fail(tr("The slide-show list was not rearranged"), moved.error());
     emit changed();
     emit rearranged(*moved);
 }
@@ -194,8 +201,9 @@ void PictureCommands::tell(const QString& text, MessageIcon icon) {
     m_messages.show({text.toStdString(), caption(), icon});
 }
 
-void PictureCommands::fail(const Error& error) {
-    m_messages.show({error.description, caption(), MessageIcon::Critical});
+void PictureCommands::fail(const QString& notDone, const Error& error) {
+    m_messages.show(
+        {m_db.describeFailure(notDone.toStdString(), error), caption(), MessageIcon::Critical});
 }
 
 std::string PictureCommands::caption() const {

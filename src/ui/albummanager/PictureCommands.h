@@ -32,8 +32,8 @@ struct PictureSelection {
 };
 
 // What the album manager does with pictures. A change to the database is one transaction:
-// when it fails the database's message is shown and nothing has changed. changed() follows
-// every change that was made.
+// when it fails, what was not done is shown with the reason, and nothing has changed. changed()
+// follows every change that was made.
 class PictureCommands final : public QObject {
     Q_OBJECT
 public:
@@ -68,7 +68,7 @@ private:
                       std::optional<std::chrono::local_seconds> expiry);
     bool ask(const QString& question);
     void tell(const QString& text, MessageIcon icon = MessageIcon::Information);
-    void fail(const Error& error);
+    void fail(const QString& notDone, const Error& error);
     std::string caption() const;
 
     const albumdb::Database& m_db;

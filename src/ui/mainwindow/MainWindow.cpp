@@ -521,7 +521,9 @@ Status MainWindow::requestAlbumGallery(const albumdb::Album& album) {
         return Error{0, "The album database is not open."};
     auto addresses = albumdb::AlbumStore(*m_state.database).albumUrls(album.id);
     if (!addresses)
-        return addresses.error();
+        return Error{addresses.error().code,
+                     m_state.database->describeFailure("The album gallery was not shown",
+                                                       addresses.error())};
     m_galleryAddresses = *addresses;
     const requests::RequestPage request = requests::albumGalleryRequest(*addresses, album.name);
     std::string page =

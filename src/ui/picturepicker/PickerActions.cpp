@@ -74,7 +74,9 @@ void PickerActions::addToAlbum(const std::vector<std::string>& addresses) {
         return;
     auto outcome = albumdb::addPictures(m_db, albumdb::PictureList::album(album->id), addresses);
     if (!outcome)
-        return tell(outcome.error().description, MessageIcon::Critical);
+        return tell(m_db.describeFailure("The pictures were not added to \"" + album->name + "\"",
+                                         outcome.error()),
+                    MessageIcon::Critical);
     tell(additionReport(outcome->added, outcome->alreadyThere, "\"" + album->name + "\""));
 }
 
@@ -83,7 +85,9 @@ void PickerActions::addToSlideShow(const std::vector<std::string>& addresses) {
         return;
     auto outcome = albumdb::addPictures(m_db, albumdb::PictureList::slideShow(), addresses);
     if (!outcome)
-        return tell(outcome.error().description, MessageIcon::Critical);
+        return tell(
+            m_db.describeFailure("The pictures were not added to the slide show", outcome.error()),
+            MessageIcon::Critical);
     tell(additionReport(outcome->added, outcome->alreadyThere, "the slide show"));
 }
 

@@ -10,6 +10,7 @@
 #include "ui/InputBox.h"
 #include "ui/albummanager/AlbumList.h"
 #include "ui/albummanager/AlbumPictureModel.h"
+#include "ui/albummanager/ExpiryDateDialog.h"
 #include "ui/downloads/PickFolder.h"
 #include "ui/picturegrid/PictureGrid.h"
 #include "ui/picturegrid/PictureRoles.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -603,7 +605,8 @@ private slots:
 
         t->messages.answers = {MessageAnswer::Yes};
         action("deleteAlbumAction")->trigger();
-        QCOMPARE(lastMessage(), QStringLiteral("Are you sure to delete Category?"));
+        QCOMPARE(lastMessage(), QStringLiteral("Are you sure to delete Category?\nIts 3 pictures "
+                                               "are removed with it."));
         QCOMPARE(albumNames(), (QStringList{"Slide-show list", "Trips", "Work", "été"}));
         QCOMPARE(albums()->currentRow(), 0);
         QCOMPARE(column("SELECT count(*) FROM FvPages WHERE Category_ID = 1"), Addresses{"0"});
@@ -667,18 +670,20 @@ private slots:
         select({"http://h/a.jpg"});
         recorded.chosenList = QStringLiteral("Work");
         recorded.expiry = QDateTime::currentDateTime();
-        t->messages.answers = {MessageAnswer::Yes};
-        for (const char* name : {"removeAction", "moveAction", "setExpiryAction"}) {
+        const std::pair<const char*, std::string> refusals[] = {
+            {"removeAction", "The pictures were not removed"},
+            {"moveAction", "The pictures were not moved"},
+            {"setExpiryAction", "The expiry date was not set"},
+            {"clearExpiryAction", "The expiry date was not cleared"}};
+        for (const auto& [name, notDone] : refusals) {
             t->messages.shown.clear();
-            if (QByteArray(name) == "removeAction")
-                t->messages.answers = {MessageAnswer::Yes};
+            t->messages.answers = {MessageAnswer::Yes};
             action(name)->trigger();
             QVERIFY2(!t->messages.shown.empty(), name);
-            const Message& failure = t->messages.shown.back();
-            QCOMPARE(failure.icon, MessageIcon::Critical);
-            QCOMPARE(failure.title, std::string("Manage Albums"));
-            QVERIFY2(QString::fromStdString(failure.text).contains("readonly"),
-                     failure.text.c_str());
+            QCOMPARE(t->messages.shown.back(),
+                     (Message{notDone + ": the album database " + t->folder.database().string() +
+                                  " is read-only.",
+                              "Manage Albums", MessageIcon::Critical}));
         }
         QCOMPARE(everything(), before);
         QCOMPARE(shown(), (Addresses{"http://h/a.jpg", "http://h/b.jpg", "http://h/c.jpg"}));
@@ -698,7 +703,10 @@ private slots:
         action("moveAction")->trigger();
         QVERIFY(other->execute("ROLLBACK").ok());
         QCOMPARE(t->messages.shown.size(), 1u);
-        QCOMPARE(lastMessage(), QStringLiteral("database is locked"));
+        QCOMPARE(t->messages.shown[0],
+                 (Message{"The pictures were not moved: the album database " +
+                              t->folder.database().string() + " is in use by another program.",
+                          "Manage Albums", MessageIcon::Critical}));
         QCOMPARE(everything(), before);
         QCOMPARE(shown(), (Addresses{"http://h/a.jpg", "http://h/b.jpg", "http://h/c.jpg"}));
     }
@@ -739,6 +747,84 @@ private slots:
         test::control<QAction>(*window, "refreshAction")->trigger();
         choose("Slide-show list");
         QCOMPARE(shown(), slideShow());
+    }
+
+    // Entries whose album is gone, as earlier versions left them: listed together, so that they
+    // can be moved out or removed; once none is left, so is the list.
+    void picturesWithoutAnAlbumCanBeMovedOutAndRemoved() {
+        holidayAndWork();
+        entry(40, "http://h/lost.jpg", local_days(2999y / 1 / 1));
+        entry(41, "http://h/lost.jpg");
+        entry(41, "http://h/old.jpg");
+        open();
+        QCOMPARE(albumNames(),
+                 (QStringList{"Slide-show list", "Pictures without an album", "Holiday", "Work"}));
+        choose("Pictures without an album");
+        QCOMPARE(shown(),
+                 (Addresses{"http://h/lost.jpg", "http://h/lost.jpg", "http://h/old.jpg"}));
+        for (const char* albumOnly :
+             {"renameAlbumAction", "deleteAlbumAction", "removeExpiredAction"})
+            QVERIFY2(!action(albumOnly)->isEnabled(), albumOnly);
+
+        select({"http://h/lost.jpg"});
+        QVERIFY(action("setExpiryAction")->isEnabled());
+        recorded.chosenList = QStringLiteral("Work");
+        action("moveAction")->trigger();
+        QStringList offered;
+        for (const auto& choice : recorded.offered.at(0))
+            offered << choice.name;
+        QCOMPARE(offered, (QStringList{"Slide-show list", "Holiday", "Work"}));
+        QCOMPARE(urlsOf("Work"), (Addresses{"http://h/w.jpg", "http://h/lost.jpg"}));
+        QCOMPARE(lastMessage(), QStringLiteral("1 picture moved to \"Work\".\nLeft where they "
+                                               "were, being in \"Work\" already: 1 picture."));
+        QCOMPARE(column("SELECT Expiry_Date FROM FvPages WHERE Category_ID = 2 AND ID = 2"),
+                 Addresses{"2999-01-01 00:00:00"});
+        QCOMPARE(shown(), (Addresses{"http://h/lost.jpg", "http://h/old.jpg"}));
+
+        select({"http://h/old.jpg"});
+        dropSelectionOnto(QStringLiteral("Holiday"), Qt::NoModifier);
+        QTRY_COMPARE(urlsOf("Holiday"), (Addresses{"http://h/a.jpg", "http://h/b.jpg",
+                                                   "http://h/c.jpg", "http://h/old.jpg"}));
+
+        grid()->selectAll();
+        t->messages.answers = {MessageAnswer::Yes};
+        action("removeAction")->trigger();
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("Remove 1 picture from the list of pictures without an album?"));
+        QCOMPARE(column("SELECT count(*) FROM FvPages WHERE Category_ID > 2"), Addresses{"0"});
+        QCOMPARE(albumNames(), (QStringList{"Slide-show list", "Holiday", "Work"}));
+        QCOMPARE(albums()->currentRow(), 0);
+    }
+
+    void nothingIsDroppedOntoThePicturesWithoutAnAlbum() {
+        holidayAndWork();
+        entry(40, "http://h/lost.jpg");
+        open();
+        choose("Holiday");
+        select({"http://h/a.jpg"});
+        const Addresses before = everything();
+        dropSelectionOnto(QStringLiteral("Pictures without an album"), Qt::NoModifier);
+        QTest::qWait(50);
+        QCOMPARE(everything(), before);
+        QVERIFY(t->messages.shown.empty());
+    }
+
+    // The expiry dialog offers the end of the day a week ahead; what the user picks lasts to the
+    // end of the minute shown.
+    void expiryDialogOffersTheEndOfADayAWeekAhead() {
+        const QDate firstDay = QDate::currentDate().addDays(7);
+        ui::ExpiryDateDialog dialog;
+        const QDate lastDay = QDate::currentDate().addDays(7);
+        const QDateTime offered = dialog.chosen();
+        QVERIFY(offered.date() == firstDay || offered.date() == lastDay);
+        QCOMPARE(offered.time(), QTime(23, 59, 59));
+
+        auto* edit = test::control<QDateTimeEdit>(dialog, "expiryDate");
+        edit->setDate(QDate(2031, 3, 4));
+        QCOMPARE(dialog.chosen(), QDateTime(QDate(2031, 3, 4), QTime(23, 59, 59)));
+        edit->setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(dialog.chosen(), QDateTime(QDate(2031, 3, 4), QTime(22, 59, 59)));
     }
 
     void keyboardAloneReachesTheCommands() {

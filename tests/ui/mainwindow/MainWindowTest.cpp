@@ -626,6 +626,20 @@ private slots:
         QCOMPARE(pane().url(), m_window->startPageUrl());
     }
 
+    void aGalleryTheDatabaseCannotGiveSaysWhy() {
+        m_chooser.answer = ScriptedAlbumChooser::Answer::Select;
+        m_chooser.album = addAlbum("Holiday", {"http://host/a.jpg"});
+        QVERIFY(m_state->database->execute("DROP TABLE FvPages").ok());
+        chooseImagesAlbum();
+        QCOMPARE(m_messages.shown.size(), std::size_t(1));
+        QCOMPARE(
+            m_messages.shown[0],
+            (Message{"The album gallery was not shown: the album database " +
+                         m_folder->database().string() + " answered \"no such table: FvPages\".",
+                     "Orvetta", MessageIcon::Critical}));
+        expectPageButtonsEnabled(false);
+    }
+
     // A gallery of five, one missing on its server: four files, and the message names it.
     void downloadImagesSavesTheGalleryAndNamesWhatFailed() {
         test::PictureServer pictures;
