@@ -7,7 +7,6 @@
 #include "support/Properties.h"
 
 #include <cstdint>
-#include <limits>
 
 using namespace brisklet;
 using namespace brisklet::fuzz;
@@ -34,13 +33,8 @@ std::string documentedKilobytes(std::optional<std::int64_t> bytes) {
     return text;
 }
 
-bool fitsThumbnail(std::int64_t pixels) {
-    return pixels >= std::numeric_limits<std::int16_t>::min() &&
-           pixels <= std::numeric_limits<std::int16_t>::max();
-}
-
 std::int64_t consumePixels(FuzzedDataProvider& input) {
-    // Mostly sizes a thumbnail takes, around its caps; now and then one it cannot.
+    // Mostly sizes around the thumbnail's caps; now and then one past its 16-bit attributes.
     return input.ConsumeIntegralInRange<std::int64_t>(-2, 33000);
 }
 
@@ -61,10 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const auto page = pagealbum::writeAlbumPage(pictures, folder);
-    bool drawable = !pictures.empty();
-    for (const auto& picture : pictures)
-        drawable = drawable && fitsThumbnail(picture.width) && fitsThumbnail(picture.height);
-    require(page.ok() == drawable, "a page is written when every picture fits a thumbnail");
+    require(page.ok() == !pictures.empty(), "a page is written whenever there is a picture");
     if (!page)
         return 0;
 

@@ -1,6 +1,7 @@
-// The command line: an address, one blank and a two-letter mode at the very end, or nothing.
+// The command line: an address, one blank and a two-letter mode at the very end, or blanks.
 // The parse is checked against the grammar as documented, written out here apart from it.
 #include "startup/CommandLine.h"
+#include "support/DocumentedAddress.h"
 #include "support/Properties.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace {
 
 struct Expected {
     bool error = false;
-    LaunchMode mode = LaunchMode::Unrecognised;
+    LaunchMode mode = LaunchMode::PlainStart;
     std::string pageUrl;
 };
 
@@ -28,7 +29,7 @@ std::string withoutEdgeBlanks(std::string_view text) {
     return std::string(text);
 }
 
-LaunchMode modeOf(std::string_view command) {
+std::optional<LaunchMode> modeOf(std::string_view command) {
     const std::string_view ending = command.size() >= 2 ? command.substr(command.size() - 2) : "";
     if (ending == "IV")
         return LaunchMode::PageView;
@@ -36,67 +37,40 @@ LaunchMode modeOf(std::string_view command) {
         return LaunchMode::AddToImageList;
     if (ending == "FA")
         return LaunchMode::AddToAlbum;
-    return LaunchMode::Unrecognised;
+    return std::nullopt;
 }
 
-// RFC 3629: the length of the well-formed character starting `text`, or 0.
-std::size_t characterLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80                    ? 1
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || text.size() < length)
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    const unsigned char second = length > 1 ? byte(1) : 0;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
+bool readable(std::string_view command) {
+    return withoutEdgeBlanks(command).empty() || modeOf(command).has_value();
 }
 
-// The characters of `text`, or nothing when it is not well-formed UTF-8.
-std::optional<std::vector<std::string_view>> characters(std::string_view text) {
-    std::vector<std::string_view> list;
-    while (!text.empty()) {
-        const std::size_t length = characterLength(text);
-        if (length == 0)
-            return std::nullopt;
-        list.push_back(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return list;
-}
-
-// The grammar: blanks only start the window; an unknown ending does nothing; otherwise the
-// text before the mode must be UTF-8, loses its last character (the separator), must hold no
-// control character and must leave an address once trimmed of blanks.
+// The grammar: blanks only start the window; any other ending is refused; otherwise the text
+// before the mode must be UTF-8, loses its last character (the separator), must hold no line
+// break or control and must leave an address once trimmed of blanks, a web or file address
+// for "AI" and "FA".
 Expected documentedParse(std::string_view command) {
     if (withoutEdgeBlanks(command).empty())
         return {false, LaunchMode::PlainStart, {}};
-    const LaunchMode mode = modeOf(command);
-    if (mode == LaunchMode::Unrecognised)
-        return {false, mode, {}};
+    const auto mode = modeOf(command);
+    if (!mode)
+        return {true, LaunchMode::PlainStart, {}};
     const auto beforeMode = characters(command.substr(0, command.size() - 2));
     if (!beforeMode || beforeMode->empty())
-        return {true, mode, {}};
+        return {true, *mode, {}};
     std::string typed;
-    for (std::size_t i = 0; i + 1 < beforeMode->size(); ++i)
+    for (std::size_t i = 0; i + 1 < beforeMode->size(); ++i) {
+        if (isDocumentedControl(codePointOf((*beforeMode)[i])))
+            return {true, *mode, {}};
         typed += (*beforeMode)[i];
-    for (const char c : typed)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return {true, mode, {}};
+    }
     std::string address = withoutEdgeBlanks(typed);
     if (address.empty())
-        return {true, mode, {}};
-    if (const auto cut = address.rfind("//"); mode == LaunchMode::PageView && cut != address.npos)
+        return {true, *mode, {}};
+    if (*mode != LaunchMode::PageView)
+        return {!hasDocumentedScheme(address), *mode, address};
+    if (const auto cut = address.rfind("//"); cut != address.npos)
         address.erase(0, cut + 2);
-    return {false, mode, address};
+    return {false, *mode, address};
 }
 
 // The documented reading of arguments whose only option is --snapshot: "--snapshot FILE" once,
@@ -141,8 +115,9 @@ void requireArgumentsReadAsTyped(std::string_view command) {
     const auto read = readProgramArguments(static_cast<int>(argv.size()), argv.data());
     bool snapshot = false;
     const auto expected = documentedCommand(pieces, snapshot);
-    require(read.ok() == expected.has_value(),
-            "only a --snapshot given twice or without its file is refused");
+    require(read.ok() == (expected && readable(*expected)),
+            "only a --snapshot given twice or without its file, or a command that ends in no "
+            "mode, is refused");
     if (read.ok())
         require(read->command == *expected && read->pageSnapshotFile.has_value() == snapshot,
                 "options stand apart and the other arguments join back with one blank");

@@ -1,21 +1,32 @@
 // Download names and the download plan: every name is one the folder can hold as an ordinary
-// file, a plain file name is kept as it is, and a plan overwrites nothing.
+// file and shows as it reads, a plain file name is kept as it is, and a plan overwrites nothing.
 #include "downloads/DownloadNames.h"
 #include "downloads/DownloadPlan.h"
+#include "support/DocumentedAddress.h"
 #include "support/Input.h"
 #include "support/Properties.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <unicode/uchar.h>
 
 using namespace brisklet;
 using namespace brisklet::fuzz;
 
 namespace {
 
-bool isControl(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+// A control, or an invisible format character (Unicode's category Cf) that changes how the
+// name shows.
+bool hidesItsName(std::string_view character) {
+    const char32_t c = codePointOf(character);
+    return isDocumentedControl(c) || u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR;
+}
+
+// Names hold the address's characters, and bytes outside any character as "%XX".
+bool showsAsItReads(const std::string& name) {
+    const auto list = characters(name);
+    return list && std::ranges::none_of(*list, hidesItsName);
 }
 
 void requireUsableName(const std::string& name) {
@@ -23,7 +34,7 @@ void requireUsableName(const std::string& name) {
     require(name.size() <= kMaxFileNameBytes, "a name fits the file system");
     require(name.find('/') == std::string::npos, "a name holds no /");
     require(!name.starts_with('.'), "a name is no hidden file");
-    require(std::ranges::none_of(name, isControl), "a name holds no control character");
+    require(showsAsItReads(name), "a name is UTF-8 without a control or format character");
 }
 
 // "pic.jpg": letters, digits, "-" and "_", one dot and a short extension.

@@ -9,6 +9,7 @@
 #include "host/NativeMessage.h"
 #include "host/PageSnapshotCheck.h"
 #include "startup/CommandLine.h"
+#include "support/DocumentedAddress.h"
 #include "support/MemoryFile.h"
 #include "support/Properties.h"
 
@@ -97,12 +98,14 @@ void requireStringMembersReadBack(const std::map<std::string, std::string>& memb
     require(stringMembers(json) == members, "string members written as JSON read back");
 }
 
-LaunchMode programMode(std::string_view mode) {
+std::optional<LaunchMode> programMode(std::string_view mode) {
     if (mode == "IV")
         return LaunchMode::PageView;
     if (mode == "AI")
         return LaunchMode::AddToImageList;
-    return mode == "FA" ? LaunchMode::AddToAlbum : LaunchMode::Unrecognised;
+    if (mode == "FA")
+        return LaunchMode::AddToAlbum;
+    return std::nullopt;
 }
 
 // What the program must take from the address: all of it, or for the page view what follows
@@ -110,24 +113,6 @@ LaunchMode programMode(std::string_view mode) {
 std::string programAddress(const std::string& address, std::string_view mode) {
     const auto cut = address.rfind("//");
     return mode == "IV" && cut != std::string::npos ? address.substr(cut + 2) : address;
-}
-
-bool startsWithScheme(std::string_view address) {
-    std::string lower(address.substr(0, 8));
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    for (const std::string_view scheme : {"http://", "https://", "file://"})
-        if (lower.starts_with(scheme) && address.size() > scheme.size())
-            return true;
-    return false;
-}
-
-bool holdsControl(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
-            return true;
-    return false;
 }
 
 void requireProgramAgrees(const host::LaunchRequest& request, const std::string& address,
@@ -171,10 +156,10 @@ void checkMessage(std::string_view message) {
     const std::string& mode = members->at("mode");
     require(request->argument == address + " " + mode,
             "the argument is the address, a blank, the mode");
-    require(programMode(mode) != LaunchMode::Unrecognised, "the mode is AI, FA or IV");
-    require(startsWithScheme(address) && !holdsControl(address) &&
+    require(programMode(mode).has_value(), "the mode is AI, FA or IV");
+    require(hasDocumentedScheme(address) && !holdsDocumentedControl(address) &&
                 address.size() < host::kMaxAddressSize,
-            "the address is a web or file address of one line");
+            "the address is a web or file address of one line, without controls");
     requireProgramAgrees(*request, address, mode);
     requireWholeSnapshot(*request, mode);
 }

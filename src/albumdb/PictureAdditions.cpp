@@ -1,9 +1,26 @@
 #include "PictureAdditions.h"
 
 #include "AlbumStore.h"
+#include "common/Text.h"
+
+#include <algorithm>
 
 namespace brisklet::albumdb {
 namespace {
+
+constexpr int kInvalidAddress = 5; // an invalid procedure argument
+
+// An address with a line break or a control character would not show as the picture it is.
+Status checkAddresses(const std::vector<std::string>& addresses) {
+    const auto refused = std::ranges::find_if(
+        addresses, [](const std::string& address) { return hasControlCharacter(address); });
+    if (refused == addresses.end())
+        return success();
+    return Error{kInvalidAddress, "The address of picture " +
+                                      std::to_string(refused - addresses.begin() + 1) +
+                                      " holds a line break or another control character; no "
+                                      "picture was added."};
+}
 
 Result<bool> addToAlbum(const AlbumStore& store, std::int16_t albumId, const std::string& url) {
     auto present = store.entryUrlExists(url, albumId);
@@ -34,6 +51,8 @@ Result<bool> addToSlideShow(const AlbumStore& store, const std::string& url) {
 
 Result<AdditionOutcome> addPictures(const Database& db, PictureList to,
                                     const std::vector<std::string>& addresses) {
+    if (auto checked = checkAddresses(addresses); !checked)
+        return checked.error();
     const AlbumStore store(db);
     return db.immediate([&]() -> Result<AdditionOutcome> {
         AdditionOutcome outcome;

@@ -20,7 +20,8 @@ struct AdditionOutcome {
 
 // Adds pictures by address, in the order given, to the end of an album (as picture entries
 // saved now) or of the slide-show list, all in one transaction: when any part fails nothing
-// stays and the error is the engine's. An address the list holds already is passed over.
+// stays and the error is the engine's. An address the list holds already is passed over; one
+// that holds a control character (hasControlCharacter()) adds nothing and says which it is.
 Result<AdditionOutcome> addPictures(const Database& db, PictureList to,
                                     const std::vector<std::string>& addresses);
 

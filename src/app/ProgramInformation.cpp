@@ -32,7 +32,14 @@ picture albums of your own, and shows them as slide shows and album galleries.
   brisklet --version     Shows the version.
 
 Your browser's context menu runs the three modes once the browser integration is installed.
-The address and the mode may also come as two arguments.
+The address and the mode may also come as two arguments. The mode is the last two characters,
+in capital letters; a command line that ends in anything else is refused with exit status 2.
+AI and FA take only http, https and file addresses. An address with a line break or another
+control character (the Unicode line separators and the controls of the direction of text among
+them) is refused in every mode.
+
+Exit status: 0 when the run did its job, 1 when it ended on an error (a refused address among
+them), 2 for a command line that cannot be read.
 
 )";
 

@@ -1,6 +1,9 @@
 #include "DownloadNames.h"
 
+#include "common/Text.h"
+
 #include <optional>
+#include <unicode/uchar.h>
 
 namespace brisklet {
 namespace {
@@ -44,58 +47,14 @@ std::string percentDecoded(std::string_view text) {
     return bytes;
 }
 
-struct CodePoint {
-    char32_t value = 0;
-    std::size_t length = 0; // 0: no valid UTF-8 sequence starts here
-};
-
-// The character at the start of text, refusing truncated and overlong sequences, surrogates
-// and values beyond U+10FFFF.
-CodePoint codePointAt(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return {lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        return {};
-    }
-    if (text.size() < length)
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return {};
-        value = value << 6 | (byte(i) & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return {};
-    return {value, length};
+// Invisible characters that change how the name shows: bidirectional controls ("exe.png" for
+// "U+202E gnp.exe"), zero-width joiners and spaces, the byte order mark, ...
+bool isFormatCharacter(char32_t c) {
+    return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR;
 }
 
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = codePointAt(text.substr(at)).length;
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
-}
-
-bool isControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-// Valid UTF-8 that stays in the folder and shows: "/" (a folder step) and control characters
-// become "_", a byte outside any character becomes "%XX".
+// Valid UTF-8 that stays in the folder and shows as it reads: "/" (a folder step), control and
+// format characters become "_", a byte outside any character becomes "%XX".
 std::string safeCharacters(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string safe;
@@ -105,7 +64,9 @@ std::string safeCharacters(std::string_view text) {
             const auto stray = static_cast<unsigned char>(text[at++]);
             safe += {'%', kHex[stray >> 4], kHex[stray & 0xF]};
         } else {
-            safe += c.value == '/' || isControl(c.value) ? "_" : text.substr(at, c.length);
+            safe += c.value == '/' || isControlCharacter(c.value) || isFormatCharacter(c.value)
+                        ? "_"
+                        : text.substr(at, c.length);
             at += c.length;
         }
     }

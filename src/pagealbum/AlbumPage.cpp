@@ -11,23 +11,14 @@ namespace brisklet::pagealbum {
 namespace {
 
 constexpr int kNoImagesFoundCode = 1;
-constexpr int kOverflowCode = 6; // the error number of an overflow
-
 struct ThumbnailCaps {
     std::string height;
     std::string width;
 };
 
-Result<ThumbnailCaps> thumbnailCaps(const PictureInfo& picture, std::size_t number) {
-    const auto height = toInt16(picture.height);
-    const auto width = toInt16(picture.width);
-    if (!height || !width)
-        return Error{kOverflowCode, "Picture " + std::to_string(number) + " (" + picture.src +
-                                        ") is " + std::to_string(picture.width) + " x " +
-                                        std::to_string(picture.height) +
-                                        " pixels; the album can show pictures of at most "
-                                        "32767 x 32767 pixels."};
-    return ThumbnailCaps{heightAttribute(*height), widthAttribute(*width)};
+ThumbnailCaps thumbnailCaps(const PictureInfo& picture) {
+    return ThumbnailCaps{heightAttribute(boundedToInt16(picture.height)),
+                         widthAttribute(boundedToInt16(picture.width))};
 }
 
 // One thumbnail cell. Cells in the first and last column differ from the middle ones only in
@@ -88,13 +79,10 @@ Result<std::string> writeAlbumPage(const std::vector<PictureInfo>& pictures,
     std::string rows;
     rows.reserve(pictures.size() * 1024);
     int column = 1;
-    for (std::size_t index = 0; index < pictures.size(); ++index) {
-        auto caps = thumbnailCaps(pictures[index], index + 1);
-        if (!caps)
-            return caps.error();
+    for (const PictureInfo& picture : pictures) {
         if (column == 1)
             rows += "<TR align=middle>";
-        appendCell(rows, pictures[index], *caps, column == 1 || column == 4);
+        appendCell(rows, picture, thumbnailCaps(picture), column == 1 || column == 4);
         if (column == 4)
             rows += "</TR>";
         column = column % 4 + 1;

@@ -13,8 +13,9 @@ namespace brisklet::pagealbum {
 std::string preparePrologue(std::string_view prologue, std::string_view programFolder);
 
 // The album page of the pictures, in document order: prologue, header with the count, four
-// thumbnails to a row, footer. Addresses are escaped for where they stand. Fails with a
-// message for the user when there is no picture or a size the thumbnail cannot take.
+// thumbnails to a row, footer. Addresses are escaped for where they stand; the size line shows
+// each picture's size as the page gives it, however large. Fails with a message for the user
+// when there is no picture.
 Result<std::string> writeAlbumPage(const std::vector<PictureInfo>& pictures,
                                    std::string_view programFolder);
 

@@ -1,5 +1,6 @@
 #include "SizeAttributes.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace brisklet::pagealbum {
@@ -19,11 +20,10 @@ std::string widthAttribute(std::int16_t width) {
     return cappedAttribute("Width", width, 120);
 }
 
-std::optional<std::int16_t> toInt16(std::int64_t pixels) {
-    if (pixels < std::numeric_limits<std::int16_t>::min() ||
-        pixels > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return static_cast<std::int16_t>(pixels);
+std::int16_t boundedToInt16(std::int64_t pixels) {
+    return static_cast<std::int16_t>(
+        std::clamp<std::int64_t>(pixels, std::numeric_limits<std::int16_t>::min(),
+                                 std::numeric_limits<std::int16_t>::max()));
 }
 
 } // namespace brisklet::pagealbum

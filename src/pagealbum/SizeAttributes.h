@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace brisklet::pagealbum {
@@ -12,7 +11,8 @@ std::string heightAttribute(std::int16_t height);
 // "Width=120" from 120 up, else "Width=" and the width.
 std::string widthAttribute(std::int16_t width);
 
-// The 16-bit signed value the attribute functions take; none when out of range.
-std::optional<std::int16_t> toInt16(std::int64_t pixels);
+// The 16-bit signed value the attribute functions take: the nearest one for sizes beyond that
+// range, which any page may state ("width=40000"); the attributes cap them anyway.
+std::int16_t boundedToInt16(std::int64_t pixels);
 
 } // namespace brisklet::pagealbum

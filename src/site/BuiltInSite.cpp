@@ -1,13 +1,13 @@
 #include "BuiltInSite.h"
 
+#include "ConnectionIntake.h"
+#include "ConnectionQueue.h"
 #include "ConnectionStream.h"
 #include "SiteRoutes.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <thread>
@@ -60,7 +60,8 @@ std::uint16_t portOf(int listener) {
 
 struct BuiltInSite::Running {
     Running(int listener, int stopEvent, const SiteLimits& limits)
-        : listener(listener), stopEvent(stopEvent), limits(limits) {
+        : listener(listener), stopEvent(stopEvent), limits(limits),
+          peers(limits.connectionsPerPeer), intake(listener, stopEvent, limits, peers, arrived) {
         route(server, limits.requestBodyBytes);
     }
     ~Running() {
@@ -68,39 +69,28 @@ struct BuiltInSite::Running {
         close(stopEvent);
     }
 
-    // Each worker takes the next connection when it is free, until the stop.
-    void serveConnections() {
-        while (true) {
-            pollfd watched[] = {{listener, POLLIN, 0}, {stopEvent, POLLIN, 0}};
-            if (poll(watched, 2, -1) < 0 && errno != EINTR)
-                return;
-            if (watched[1].revents != 0)
-                return;
-            const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection >= 0)
-                serve(connection);
-            else if (errno == EMFILE || errno == ENFILE)
-                waitForStop(std::chrono::milliseconds(100)); // until a descriptor is free
-        }
+    // Each worker answers the next request that has come, until the stop.
+    void serveArrived() {
+        while (auto connection = arrived.pop())
+            serve(std::move(*connection));
     }
 
-    void serve(int connection) {
-        const auto deadline = ConnectionStream::Clock::now() + limits.requestTime;
-        ConnectionStream stream(connection, stopEvent, deadline, limits.answerWait);
+    void serve(AcceptedConnection connection) {
+        ConnectionStream stream(connection.socket.get(), stopEvent,
+                                connection.accepted + limits.requestTime, limits.answerWait,
+                                std::move(connection.received));
         server.serve(stream);
         stream.finish();
-        close(connection);
-    }
-
-    void waitForStop(std::chrono::milliseconds bound) {
-        pollfd stop = {stopEvent, POLLIN, 0};
-        poll(&stop, 1, static_cast<int>(bound.count()));
     }
 
     const int listener;
     const int stopEvent; // readable from the stop on
     const SiteLimits limits;
     SiteServer server;
+    PeerConnections peers;
+    ConnectionQueue arrived;
+    ConnectionIntake intake;
+    std::thread intakeThread;
     std::vector<std::thread> workers;
 };
 
@@ -122,9 +112,9 @@ Result<std::uint16_t> BuiltInSite::start(std::uint16_t preferredPort) {
         return Error{0, "The built-in gallery site cannot listen on 127.0.0.1."};
     }
     m_running = std::make_unique<Running>(listener, stopEvent, m_limits);
+    m_running->intakeThread = std::thread([running = m_running.get()] { running->intake.run(); });
     for (std::size_t i = 0; i < m_limits.connectionsAtOnce; ++i)
-        m_running->workers.emplace_back(
-            [running = m_running.get()] { running->serveConnections(); });
+        m_running->workers.emplace_back([running = m_running.get()] { running->serveArrived(); });
     return portOf(listener);
 }
 
@@ -133,6 +123,8 @@ void BuiltInSite::stop() {
         return;
     const std::uint64_t stopping = 1;
     [[maybe_unused]] const auto written = write(m_running->stopEvent, &stopping, sizeof stopping);
+    m_running->arrived.stop();
+    m_running->intakeThread.join();
     for (std::thread& worker : m_running->workers)
         worker.join();
     m_running.reset();

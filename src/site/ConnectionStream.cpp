@@ -11,6 +11,8 @@
 namespace brisklet::site {
 namespace {
 
+constexpr std::size_t kReadPiece = 16 * 1024;
+
 void describeAddress(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET) {
@@ -28,9 +30,9 @@ void describeAddress(const sockaddr_storage& address, std::string& ip, int& port
 } // namespace
 
 ConnectionStream::ConnectionStream(int socket, int stopEvent, Clock::time_point requestDeadline,
-                                   std::chrono::milliseconds answerWait)
+                                   std::chrono::milliseconds answerWait, std::string received)
     : m_socket(socket), m_stopEvent(stopEvent), m_requestDeadline(requestDeadline),
-      m_answerWait(answerWait) {}
+      m_answerWait(answerWait), m_buffer(std::move(received)), m_end(m_buffer.size()) {}
 
 bool ConnectionStream::waitFor(short events, Clock::time_point deadline) const {
     while (true) {
@@ -57,15 +59,21 @@ bool ConnectionStream::is_writable() const {
     return waitFor(POLLOUT, Clock::now() + m_answerWait);
 }
 
+// One read from the socket into the emptied buffer.
+ssize_t ConnectionStream::receive() {
+    m_buffer.resize(kReadPiece);
+    const ssize_t received = recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
+    m_begin = 0;
+    m_end = static_cast<std::size_t>(std::max<ssize_t>(received, 0));
+    return received;
+}
+
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
     if (m_begin == m_end) {
         if (!waitFor(POLLIN, m_requestDeadline))
             return -1;
-        const ssize_t received = recv(m_socket, m_buffer.data(), m_buffer.size(), 0);
-        if (received <= 0)
+        if (const ssize_t received = receive(); received <= 0)
             return received;
-        m_begin = 0;
-        m_end = static_cast<std::size_t>(received);
     }
     const std::size_t taken = std::min(size, m_end - m_begin);
     std::memcpy(ptr, m_buffer.data() + m_begin, taken);
@@ -99,8 +107,7 @@ socket_t ConnectionStream::socket() const {
 
 void ConnectionStream::finish() {
     shutdown(m_socket, SHUT_WR);
-    while (waitFor(POLLIN, m_requestDeadline) &&
-           recv(m_socket, m_buffer.data(), m_buffer.size(), 0) > 0) {
+    while (waitFor(POLLIN, m_requestDeadline) && receive() > 0) {
     }
 }
 

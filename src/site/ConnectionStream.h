@@ -1,20 +1,21 @@
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <httplib.h>
+#include <string>
 
 namespace brisklet::site {
 
 // One connection of the site as cpp-httplib reads and writes it, within bounds: the request
 // must arrive whole before `requestDeadline`, each part of the answer must be taken within
 // `answerWait`, and every wait ends at once when `stopEvent` (an eventfd) becomes readable.
+// What the site read of the request before (`received`) is read first.
 class ConnectionStream final : public httplib::Stream {
 public:
     using Clock = std::chrono::steady_clock;
 
     ConnectionStream(int socket, int stopEvent, Clock::time_point requestDeadline,
-                     std::chrono::milliseconds answerWait);
+                     std::chrono::milliseconds answerWait, std::string received = {});
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -30,12 +31,13 @@ public:
 
 private:
     bool waitFor(short events, Clock::time_point deadline) const;
+    ssize_t receive();
 
     int m_socket;
     int m_stopEvent;
     Clock::time_point m_requestDeadline;
     std::chrono::milliseconds m_answerWait;
-    std::array<char, 16 * 1024> m_buffer{};
+    std::string m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
 };

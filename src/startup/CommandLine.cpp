@@ -1,21 +1,50 @@
 #include "CommandLine.h"
 
-#include "common/Application.h"
+#include "common/AddressScheme.h"
 #include "common/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace brisklet {
 namespace {
 
-LaunchMode modeOf(std::string_view ending) {
-    if (ending == "IV")
-        return LaunchMode::PageView;
-    if (ending == "AI")
-        return LaunchMode::AddToImageList;
-    if (ending == "FA")
-        return LaunchMode::AddToAlbum;
-    return LaunchMode::Unrecognised;
+struct ModeName {
+    std::string_view ending;
+    LaunchMode mode;
+    std::string_view does;
+};
+
+constexpr std::array<ModeName, 3> kModes = {{
+    {"IV", LaunchMode::PageView, "opens the main window on a page open in your browser"},
+    {"AI", LaunchMode::AddToImageList, "adds the picture to the slide-show list"},
+    {"FA", LaunchMode::AddToAlbum, "saves the picture into one of your albums"},
+}};
+
+Error noModeError() {
+    std::string text = "The command line does not end in a mode. After the address and one "
+                       "blank it ends in one of these, in capital letters:\n";
+    for (const ModeName& mode : kModes)
+        text += "  " + std::string(mode.ending) + "  " + std::string(mode.does) + "\n";
+    return Error{kInvalidArgument, text + "Try \"brisklet --help\"."};
+}
+
+// The address typed before the mode and its separator, trimmed of blanks.
+Result<std::string> typedAddress(std::string_view beforeMode, std::string_view modeText) {
+    if (!isValidUtf8(beforeMode))
+        return Error{kInvalidArgument, "The address on the command line is not valid UTF-8 text."};
+    // The character before the mode is the separating blank, whatever it is.
+    const auto typed = withoutLastCharacter(beforeMode);
+    // Such an address would not reach the pages and the store as it was given, or would show as
+    // another one.
+    if (hasControlCharacter(typed))
+        return Error{kInvalidArgument, "The address on the command line holds a line break or "
+                                       "another control character."};
+    std::string address = trimBlanks(typed);
+    if (address.empty())
+        return Error{kInvalidArgument, "The command line names no address before its mode \"" +
+                                           std::string(modeText) + "\"."};
+    return address;
 }
 
 // The page view names pages without their scheme: cut up to the last "//".
@@ -38,36 +67,40 @@ Result<ProgramArguments> readProgramArguments(int argc, const char* const* argv)
     arguments.pageSnapshotFile = std::move(options->pageSnapshotFile);
     arguments.help = options->help;
     arguments.pictures = std::move(options->pictures);
+    if (!arguments.help) {
+        if (auto mode = readLaunchMode(arguments.command); !mode)
+            return mode.error();
+    }
     return arguments;
 }
 
-Result<LaunchCommand> parseCommandLine(std::string_view command) {
+Result<LaunchMode> readLaunchMode(std::string_view command) {
     if (trimBlanks(command).empty())
-        return LaunchCommand{LaunchMode::PlainStart, {}};
-    if (command.size() < 2)
-        return LaunchCommand{LaunchMode::Unrecognised, {}};
+        return LaunchMode::PlainStart;
+    const auto ending = command.substr(command.size() - std::min<std::size_t>(command.size(), 2));
+    const auto known = std::ranges::find(kModes, ending, &ModeName::ending);
+    if (known == kModes.end())
+        return noModeError();
+    return known->mode;
+}
 
+Result<LaunchCommand> parseCommandLine(std::string_view command) {
+    const auto mode = readLaunchMode(command);
+    if (!mode)
+        return mode.error();
+    if (*mode == LaunchMode::PlainStart)
+        return LaunchCommand{};
     const auto modeText = command.substr(command.size() - 2);
-    const LaunchMode mode = modeOf(modeText);
-    if (mode == LaunchMode::Unrecognised)
-        return LaunchCommand{mode, {}};
-
-    const auto beforeMode = command.substr(0, command.size() - 2);
-    if (!isValidUtf8(beforeMode))
-        return Error{kInvalidArgument, "The address on the command line is not valid UTF-8 text."};
-    // The character before the mode is the separating blank, whatever it is.
-    const auto typed = withoutLastCharacter(beforeMode);
-    // Such an address would not reach the pages and the store as it was given.
-    if (hasControlCharacter(typed))
-        return Error{kInvalidArgument, "The address on the command line holds a line break or "
-                                       "another control character."};
-    std::string address = trimBlanks(typed);
-    if (address.empty())
-        return Error{kInvalidArgument, "The command line names no address before its mode \"" +
+    auto address = typedAddress(command.substr(0, command.size() - 2), modeText);
+    if (!address)
+        return address.error();
+    if (*mode == LaunchMode::PageView)
+        return LaunchCommand{*mode, withoutScheme(std::move(*address))};
+    if (!hasWebOrFileScheme(*address))
+        return Error{kInvalidArgument, "The address on the command line cannot be collected: " +
+                                           std::string(kWebOrFileAddressesTaken) + " with \"" +
                                            std::string(modeText) + "\"."};
-    if (mode == LaunchMode::PageView)
-        address = withoutScheme(std::move(address));
-    return LaunchCommand{mode, std::move(address)};
+    return LaunchCommand{*mode, std::move(*address)};
 }
 
 } // namespace brisklet

@@ -14,15 +14,14 @@ namespace brisklet {
 inline constexpr int kInvalidArgument = 5;
 
 enum class LaunchMode {
-    PlainStart,     // empty command line: main window, modal
+    PlainStart,     // blanks only: main window, modal
     PageView,       // "IV": main window on a page open in the browser
     AddToImageList, // "AI": collect a picture for the slide show
     AddToAlbum,     // "FA": save a picture into an album
-    Unrecognised,   // any other ending: nothing opens
 };
 
 struct LaunchCommand {
-    LaunchMode mode = LaunchMode::Unrecognised;
+    LaunchMode mode = LaunchMode::PlainStart;
     std::string pageUrl;
 };
 
@@ -38,12 +37,18 @@ struct ProgramArguments {
 };
 
 // Reads the arguments after the program's name. The options are refused as
-// parseCommandOptions() refuses them.
+// parseCommandOptions() refuses them, a command without its mode as readLaunchMode() does.
 Result<ProgramArguments> readProgramArguments(int argc, const char* const* argv);
 
-// An address, one blank and a two-letter mode at the very end (case-sensitive, no trailing
-// blank), or nothing. Before a mode, an address that is missing (blanks only), not valid UTF-8
-// or holding a control character is an error.
+// The mode a command ends in: its last two characters, "IV", "AI" or "FA" in capitals (no
+// trailing blank); the main window for a command of blanks only. Any other ending is an error
+// that tells the modes.
+Result<LaunchMode> readLaunchMode(std::string_view command);
+
+// An address, one blank and a mode (readLaunchMode()), or blanks only. Before a mode, an
+// address that is missing (blanks only), not valid UTF-8 or holding a control character
+// (hasControlCharacter()) is an error; so is one that "AI" and "FA" do not collect: anything
+// but an http, https or file address.
 Result<LaunchCommand> parseCommandLine(std::string_view command);
 
 } // namespace brisklet

@@ -65,19 +65,11 @@ int launch(const ProgramArguments& arguments, const std::filesystem::path& progr
     state.pageUrl = launch->pageUrl;
     state.pageSnapshot = std::move(*pageSnapshot);
 
-    switch (launch->mode) {
-    case LaunchMode::PlainStart:
-        return desktop.showMainWindow(state);
-    case LaunchMode::PageView:
-        return desktop.showMainWindow(state);
-    case LaunchMode::AddToImageList:
+    if (launch->mode == LaunchMode::AddToImageList)
         return collectPageUrlIntoImageList(state, desktop);
-    case LaunchMode::AddToAlbum:
+    if (launch->mode == LaunchMode::AddToAlbum)
         return desktop.showAddImageDialog(state);
-    case LaunchMode::Unrecognised:
-        break;
-    }
-    return 0;
+    return desktop.showMainWindow(state);
 }
 
 std::filesystem::path runningProgramFolder() {

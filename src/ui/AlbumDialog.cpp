@@ -9,6 +9,7 @@
 #include "ScreenFit.h"
 #include "Twips.h"
 #include "WebAddress.h"
+#include "common/Text.h"
 #include "startup/AppState.h"
 
 #include <QAction>
@@ -290,8 +291,9 @@ void AlbumDialog::toggleExpiry() {
 
 void AlbumDialog::openAddress() {
     const QUrl address(QString::fromStdString(m_state.pageUrl));
-    // A command line could name anything: only web addresses go to the browser.
-    if (isWebAddress(address))
+    // A command line could name anything: only web addresses go to the browser, and only those
+    // that show as what they are.
+    if (isWebAddress(address) && !hasControlCharacter(m_state.pageUrl))
         QDesktopServices::openUrl(address);
 }
 

@@ -59,4 +59,23 @@ TEST_F(PictureAdditionsTest, AFailureHalfwayLeavesNothingAdded) {
     EXPECT_TRUE(slideShow().empty());
 }
 
+TEST_F(PictureAdditionsTest, AnAddressWithAControlCharacterAddsNothing) {
+    const auto holiday = album("Holiday");
+    for (const char* hostile : {"http://h/\xE2\x80\xAEgnp.exe",
+                                "http://h/a\xE2\x80\xA8"
+                                "b.jpg",
+                                "http://h/a\nb.jpg"}) {
+        for (const PictureList list : {PictureList::album(holiday), PictureList::slideShow()}) {
+            const auto outcome =
+                albumdb::addPictures(db, list, {"http://h/1.jpg", hostile, "http://h/3.jpg"});
+            ASSERT_FALSE(outcome.ok()) << hostile;
+            EXPECT_EQ(outcome.error().description,
+                      "The address of picture 2 holds a line break or another control "
+                      "character; no picture was added.");
+        }
+    }
+    EXPECT_TRUE(urlsOf(holiday).empty());
+    EXPECT_TRUE(slideShow().empty());
+}
+
 } // namespace

@@ -48,6 +48,18 @@ TEST_F(AddImageModeProcessTest, WithoutADisplaySaysSoInOneLineAndFails) {
     EXPECT_EQ(entries(), 0);
 }
 
+TEST_F(AddImageModeProcessTest, OnlyWebAndFileAddressesReachTheDialog) {
+    for (const char* command : {"hello world FA", "javascript:alert(1) FA", "ftp://x/y.jpg FA"}) {
+        const auto result = run(command);
+        EXPECT_EQ(result.exitCode, 1) << command;
+        EXPECT_EQ(result.standardError,
+                  "Brisklet: The address on the command line cannot be collected: only http, "
+                  "https and file addresses are accepted with \"FA\".\n")
+            << command;
+    }
+    EXPECT_EQ(entries(), 0);
+}
+
 TEST_F(AddImageModeProcessTest, OnADisplayTheRunEndsWhenTheDialogCloses) {
     test::VirtualDisplay display;
     if (display.name().empty())

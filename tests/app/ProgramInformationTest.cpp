@@ -54,8 +54,10 @@ TEST_F(ProgramInformationTest, HelpTellsTheModesAndWhereTheAlbumsAndSettingsLive
           "  brisklet               Opens the main window", "  brisklet \"ADDRESS AI\"  Adds",
           "  brisklet \"ADDRESS FA\"  Opens \"Add Image to Album\"",
           "  brisklet \"ADDRESS IV\"  Opens the main window on the album of the page",
-          "  brisklet --snapshot FILE \"ADDRESS IV\"\n",
-          "  brisklet --pictures ADDRESS [OPTIONS]", "  --min-width N      only pictures"})
+          "  brisklet --snapshot FILE \"ADDRESS IV\"\n", "  brisklet --pictures ADDRESS [OPTIONS]",
+          "  --min-width N      only pictures",
+          "AI and FA take only http, https and file addresses.", "refused with exit status 2.",
+          "Exit status: 0 when the run did its job, 1 when it ended on an error"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
     EXPECT_NE(help.find("Album database: " + folder.database().string() + "\n"), std::string::npos)
         << help;

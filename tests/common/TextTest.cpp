@@ -62,13 +62,45 @@ TEST(Text, WithoutLastCharacterDropsOneWholeSequence) {
     EXPECT_EQ(withoutLastCharacter(""), "");
 }
 
-TEST(Text, ControlCharactersAreTheC0RangeAndDelete) {
-    for (const std::string& text :
-         {std::string("a\rb"), std::string("a\nb"), std::string("a\tb"), std::string("a\0b", 3),
-          std::string("\x1F"), std::string("a\x7F")})
-        EXPECT_TRUE(hasControlCharacter(text)) << int(text.back());
-    for (const char* text : {"http://h/a b.jpg", "\xC3\xA9t\xC3\xA9", "~!@#$%^&*()"})
+TEST(Text, ControlCharactersBreakLinesOrSteerTheDirectionOfText) {
+    const std::string refused[] = {"a\rb",
+                                   "a\nb",
+                                   "a\tb",
+                                   std::string("a\0b", 3),
+                                   "\x1F",
+                                   "a\x7F",
+                                   "next line \xC2\x85",
+                                   "C1 \xC2\x80 \xC2\x9F",
+                                   "line separator \xE2\x80\xA8",
+                                   "paragraph separator \xE2\x80\xA9",
+                                   "right-to-left override \xE2\x80\xAEgnp.exe",
+                                   "left-to-right embedding \xE2\x80\xAA",
+                                   "pop \xE2\x80\xAC",
+                                   "first strong isolate \xE2\x81\xA8",
+                                   "pop isolate \xE2\x81\xA9",
+                                   "left-to-right isolate \xE2\x81\xA6",
+                                   "right-to-left mark \xE2\x80\x8F",
+                                   "arabic letter mark \xD8\x9C",
+                                   "stray byte then a break \xFF\n",
+                                   "broken sequence then a break \xE2\x80\n"};
+    for (const std::string& text : refused)
+        EXPECT_TRUE(hasControlCharacter(text)) << testing::PrintToString(text);
+    const char* kept[] = {"http://h/a b.jpg",      "\xC3\xA9t\xC3\xA9",
+                          "~!@#$%^&*()",           "no-break space \xC2\xA0",
+                          "euro \xE2\x82\xAC",     "zero-width joiner \xE2\x80\x8D",
+                          "ellipsis \xE2\x80\xA6", "narrow no-break space \xE2\x80\xAF",
+                          "stray bytes \x85\xFF",  "%E2%80%AE escaped stays text"};
+    for (const char* text : kept)
         EXPECT_FALSE(hasControlCharacter(text)) << text;
+}
+
+TEST(Text, CodePointAtReadsOneWholeCharacter) {
+    EXPECT_EQ(codePointAt("a").value, U'a');
+    EXPECT_EQ(codePointAt("\xE2\x80\xAEx").value, U'\u202E');
+    EXPECT_EQ(codePointAt("\xE2\x80\xAEx").length, 3u);
+    EXPECT_EQ(codePointAt("\xF0\x9F\x98\x80").length, 4u);
+    for (const char* broken : {"", "\xE2\x80", "\xC0\xAF", "\xED\xA0\x80", "\x80"})
+        EXPECT_EQ(codePointAt(broken).length, 0u) << testing::PrintToString(broken);
 }
 
 } // namespace

@@ -91,6 +91,16 @@ const BadInput kBadInputs[] = {
     {"SchemeAlone", frame(request("http://", "AI")), "only http, https and file"},
     {"LineBreak", frame(request("http://h/a.jpg\\n/b.jpg", "AI")), "line break"},
     {"CarriageReturn", frame(request("http://h/a.jpg\\r", "IV")), "line break"},
+    {"NextLine", frame(request("http://h/a\\u0085b.jpg", "AI")), "line break"},
+    {"LineSeparator",
+     frame(request("http://h/a\xE2\x80\xA8"
+                   "b.jpg",
+                   "FA")),
+     "line break"},
+    {"ParagraphSeparator", frame(request("http://h/a\\u2029b.jpg", "IV")), "line break"},
+    {"RightToLeftOverride", frame(request("http://h/\\u202egnp.exe", "AI")), "line break"},
+    {"IsolatedText", frame(request("http://h/\\u2067x\\u2069.jpg", "FA")), "line break"},
+    {"FtpAddress", frame(request("ftp://h/a.jpg", "FA")), "only http, https and file"},
     {"AddressOf64K", frame(request("http://h/" + std::string(64 * 1024 - 9, 'a'), "AI")),
      "too long"},
 };

@@ -9,6 +9,7 @@
 #include "support/ExpectedAlbumPage.h"
 #include "support/RecordingMessageService.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -87,17 +88,27 @@ TEST(AlbumPage, AddressesWithQuotesOrTagsStayInsideTheirAttributes) {
     EXPECT_NE(writeAlbumPage(ampersand, kFolder)->find("a&amp;b.jpg"), std::string::npos);
 }
 
-TEST(AlbumPage, SizeBeyondSixteenBitsIsAClearMessage) {
-    for (const auto& [width, height] : {std::pair{40000, 10}, {10, 32768}, {10, -32769}}) {
-        const std::vector<PictureInfo> list{{"http://h/1.jpg", 1, 1, 1},
-                                            {"http://h/big.jpg", width, height, 1}};
+// Any page may state a size past the 16-bit attributes: its thumbnail is capped as any large
+// one, its size line keeps what the page said, and every other picture stays in the album.
+TEST(AlbumPage, SizesBeyondSixteenBitsKeepEveryPicture) {
+    for (const auto& [width, height] : {std::pair<std::int64_t, std::int64_t>{40000, 10},
+                                        {10, 32768},
+                                        {10, -32769},
+                                        {INT64_MAX, INT64_MIN},
+                                        {32767, -32768}}) {
+        const std::vector<PictureInfo> list{{"http://h/1.jpg", 1, 1, 1024},
+                                            {"http://h/big.jpg", width, height, 2048},
+                                            {"http://h/3.jpg", 300, 200, 3072}};
         const auto page = writeAlbumPage(list, kFolder);
-        ASSERT_FALSE(page.ok());
-        EXPECT_NE(page.error().description.find("Picture 2 (http://h/big.jpg)"), std::string::npos);
-        EXPECT_NE(page.error().description.find("32767"), std::string::npos);
+        ASSERT_TRUE(page.ok()) << width << " x " << height << ": " << page.error().description;
+        EXPECT_EQ(*page, expectedAlbum(list)) << width << " x " << height;
+        EXPECT_NE(page->find(std::to_string(height) + "&nbsp;x&nbsp;" + std::to_string(width)),
+                  std::string::npos);
     }
-    const std::vector<PictureInfo> edge{{"http://h/edge.jpg", 32767, -32768, 1}};
-    EXPECT_TRUE(writeAlbumPage(edge, kFolder).ok());
+    const std::vector<PictureInfo> wide{{"http://h/wide.jpg", 40000, 40000, 1}};
+    const auto page = *writeAlbumPage(wide, kFolder);
+    EXPECT_NE(page.find("<IMG Height=128 "), std::string::npos);
+    EXPECT_NE(page.find(" Width=120    border=0>"), std::string::npos);
 }
 
 TEST(AlbumPrologue, OpensThePageAndLinksTheStylesheetOnce) {
@@ -140,10 +151,11 @@ TEST(SizeAttributes, CapAtTheirOwnLimitsAndKeepSmallerValues) {
         EXPECT_EQ(heightAttribute(c.value), c.height);
         EXPECT_EQ(widthAttribute(c.value), c.width);
     }
-    EXPECT_EQ(toInt16(32767), 32767);
-    EXPECT_EQ(toInt16(-32768), -32768);
-    EXPECT_FALSE(toInt16(32768));
-    EXPECT_FALSE(toInt16(-32769));
+    const std::pair<std::int64_t, std::int16_t> bounded[] = {
+        {32767, 32767},     {-32768, -32768},    {32768, 32767}, {40000, 32767}, {-32769, -32768},
+        {INT64_MAX, 32767}, {INT64_MIN, -32768}, {0, 0},         {-5, -5}};
+    for (const auto& [pixels, value] : bounded)
+        EXPECT_EQ(boundedToInt16(pixels), value) << pixels;
 }
 
 TEST(Kilobytes, RoundHalfToEvenInShortestForm) {

@@ -3,6 +3,7 @@
 #include "common/HtmlEscape.h"
 #include "requests/RequestPage.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -34,15 +35,21 @@ std::vector<std::string> pictureSources(const std::string& html) {
     return sources;
 }
 
-// A plain loopback connection to the site, for what an HTTP client library would not send.
+// A plain loopback connection to the site, for what an HTTP client library would not send;
+// from another loopback address than 127.0.0.1 when `from` names one.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port) : m_socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit RawClient(std::uint16_t port, const char* from = "127.0.0.1")
+        : m_socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected = connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        connected = bind(m_socket, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0 &&
+                    connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
     ~RawClient() { close(m_socket); }
 
@@ -275,6 +282,131 @@ TEST(BuiltInSiteUnderSlowClients, AnswersOthersAndStopsWithinASecond) {
     done = true;
     for (auto& client : slowClients)
         client.join();
+}
+
+// Clients that send their request line and headers a byte at a time, all from one thread.
+class TricklingClients {
+public:
+    TricklingClients(std::uint16_t port, int count) {
+        for (int n = 0; n < count; ++n)
+            m_clients.push_back(std::make_unique<RawClient>(port));
+        m_sender = std::thread([this] {
+            const std::string head =
+                "GET /Orvetta.html HTTP/1.1\r\nX-Slow: " + std::string(1000, 'x');
+            for (std::size_t i = 0; i < head.size() && !m_done; ++i) {
+                for (auto& client : m_clients)
+                    client->send(head.substr(i, 1));
+                ++m_sent;
+                std::this_thread::sleep_for(100ms);
+            }
+        });
+        while (m_sent < 3)
+            std::this_thread::sleep_for(10ms);
+    }
+    ~TricklingClients() {
+        m_done = true;
+        m_sender.join();
+    }
+
+    bool allConnected() const {
+        return std::ranges::all_of(m_clients, [](const auto& client) { return client->connected; });
+    }
+
+private:
+    std::vector<std::unique_ptr<RawClient>> m_clients;
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_sent{0};
+    std::thread m_sender;
+};
+
+// More slow clients than workers: they hold none, so a page is answered as quickly as ever.
+TEST(BuiltInSiteUnderSlowClients, AnswersWithinASecondBesideSixtyFourOfThem) {
+    BuiltInSite site;
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    const TricklingClients slow(*port, 64);
+    ASSERT_TRUE(slow.allConnected());
+
+    httplib::Client window("127.0.0.1", *port);
+    window.set_read_timeout(30s);
+    const auto asked = std::chrono::steady_clock::now();
+    const auto response = window.Get("/Orvetta.html");
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_LT(took, 1s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                        << " ms";
+}
+
+TEST(BuiltInSiteHeaderTime, HeadersThatDoNotComeInTimeAreCutOffLongBeforeTheRequestTime) {
+    BuiltInSite site;
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    RawClient client(*port);
+    const auto connected = std::chrono::steady_clock::now();
+    ASSERT_TRUE(client.send("GET /Orvetta.html HTTP/1.1\r\nX-Slow: "));
+    // One byte every 100 ms: the site closes the connection after its few seconds for headers,
+    // not after the 10 s a whole request may take.
+    for (int i = 0; i < 100 && !client.closedBySite; ++i) {
+        client.send("x");
+        client.answer(100ms);
+    }
+    EXPECT_TRUE(client.closedBySite);
+    EXPECT_LT(std::chrono::steady_clock::now() - connected, 8s);
+}
+
+TEST(BuiltInSiteHeaderBytes, HeadersPastTheirBoundAreCutOff) {
+    SiteLimits limits;
+    limits.headerBytes = 4096;
+    BuiltInSite site(limits);
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    RawClient within(*port);
+    ASSERT_TRUE(
+        within.send("GET /Orvetta.html HTTP/1.1\r\nX-Pad: " + std::string(3000, 'x') + "\r\n\r\n"));
+    const std::string answer = within.answer(10s);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+
+    RawClient past(*port);
+    ASSERT_TRUE(past.send("GET /Orvetta.html HTTP/1.1\r\nX-Pad: " + std::string(5000, 'x')));
+    EXPECT_EQ(past.answer(5s), "");
+    EXPECT_TRUE(past.closedBySite);
+}
+
+// A peer with its fill of connections has its next one closed at once; others are served, and
+// so is the peer again once one of its connections has ended.
+TEST(BuiltInSitePeers, APeerBeyondItsConnectionsIsClosedAtOnce) {
+    SiteLimits limits;
+    limits.connectionsPerPeer = 4;
+    BuiltInSite site(limits);
+    const auto port = site.start(0);
+    ASSERT_TRUE(port.ok());
+    const char* const peer = "127.0.0.2";
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int n = 0; n < 4; ++n) {
+        held.push_back(std::make_unique<RawClient>(*port, peer));
+        ASSERT_TRUE(held.back()->connected && held.back()->send("GET /Orvetta.html HTTP/1.1\r\n"));
+    }
+    const std::string request = "GET /Orvetta.html HTTP/1.1\r\nHost: x\r\n\r\n";
+    RawClient beyond(*port, peer);
+    ASSERT_TRUE(beyond.connected);
+    beyond.send(request);
+    EXPECT_EQ(beyond.answer(5s), "");
+    EXPECT_TRUE(beyond.closedBySite);
+
+    RawClient other(*port, "127.0.0.1");
+    ASSERT_TRUE(other.send(request));
+    const std::string answer = other.answer(5s);
+    EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 200 OK");
+
+    held.pop_back();
+    std::string again;
+    for (int tries = 0; tries < 50 && again.empty(); ++tries) {
+        RawClient next(*port, peer);
+        next.send(request);
+        again = next.answer(2s);
+    }
+    EXPECT_EQ(again.substr(0, again.find("\r\n")), "HTTP/1.1 200 OK");
 }
 
 TEST(BuiltInSiteRequestTime, ARequestThatDoesNotArriveInTimeIsCutOff) {

@@ -66,16 +66,24 @@ TEST_F(AddToImageListProcessTest, AwkwardAddressesAreStoredExactly) {
 }
 
 TEST_F(AddToImageListProcessTest, RefusedAddressesSayWhyAndStoreNothing) {
+    const std::string kControlRefused = "Brisklet: The address on the command line holds a line "
+                                        "break or another control character.\n";
+    const std::string kNotCollected =
+        "Brisklet: The address on the command line cannot be collected: only http, https and "
+        "file addresses are accepted with \"AI\".\n";
     const std::pair<std::string, std::string> refused[] = {
-        {"http://host/line\nbreak.jpg AI",
-         "Brisklet: The address on the command line holds a line break or another control "
-         "character.\n"},
-        {"http://host/a\r\nb.jpg AI",
-         "Brisklet: The address on the command line holds a line break or another control "
-         "character.\n"},
+        {"http://host/line\nbreak.jpg AI", kControlRefused},
+        {"http://host/a\r\nb.jpg AI", kControlRefused},
         {"http://host/page\xC3 AI", "Brisklet: The address on the command line is not valid "
                                     "UTF-8 text.\n"},
         {"   AI", "Brisklet: The command line names no address before its mode \"AI\".\n"},
+        {"http://host/next\xC2\x85line.jpg AI", kControlRefused},
+        {"http://host/line\xE2\x80\xA8separator.jpg AI", kControlRefused},
+        {"http://host/\xE2\x80\xAEgnp.exe AI", kControlRefused},
+        {"http://host/\xE2\x81\xA7isolated\xE2\x81\xA9.jpg AI", kControlRefused},
+        {"hello world AI", kNotCollected},
+        {"javascript:alert(1) AI", kNotCollected},
+        {"ftp://x/y.jpg AI", kNotCollected},
     };
     for (const auto& [command, message] : refused) {
         const auto result = run(command);
@@ -198,11 +206,24 @@ TEST_F(AddToImageListProcessTest, CorruptDatabaseIsReportedUnderTheApplicationTi
     EXPECT_EQ(std::filesystem::file_size(folder.database()), 8192u);
 }
 
-TEST_F(AddToImageListProcessTest, UnrecognisedEndingOpensNothingAndStoresNothing) {
-    auto result = run("http://host/a.jpg ai");
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardError, "");
+// A command line that cannot be read, as a bad option: exit status 2 and the modes told.
+TEST_F(AddToImageListProcessTest, EndingInNoModeTellsTheModesAndStoresNothing) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"http://host/a.jpg ai"},
+                                               {"http://host/a.jpg XY"},
+                                               {"http://host/a.jpg", "Ai"},
+                                               {"http://host/a.jpg AI "},
+                                               {"x"}}) {
+        const auto result = test::runProcess(program(), arguments, options);
+        EXPECT_EQ(result.exitCode, 2) << arguments.front();
+        EXPECT_EQ(
+            result.standardError.rfind("Brisklet: The command line does not end in a mode.", 0), 0u)
+            << result.standardError;
+        for (const char* mode : {"\n  IV  ", "\n  AI  ", "\n  FA  "})
+            EXPECT_NE(result.standardError.find(mode), std::string::npos) << result.standardError;
+    }
     EXPECT_TRUE(imageList().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "config")) << "nothing was written";
 }
 
 } // namespace

@@ -29,11 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
     Grammar, CommandLineTest,
     ::testing::Values(
         Case{"", LaunchMode::PlainStart, ""}, Case{"    ", LaunchMode::PlainStart, ""},
-        Case{"x", LaunchMode::Unrecognised, ""},
-        Case{"http://host/a.jpg ai", LaunchMode::Unrecognised, ""},
-        Case{"http://host/a.jpg AI ", LaunchMode::Unrecognised, ""},
-        Case{"http://host/a.jpg XY", LaunchMode::Unrecognised, ""},
         Case{"http://host/a.jpg AI", LaunchMode::AddToImageList, "http://host/a.jpg"},
+        Case{"HTTPS://host/a.jpg AI", LaunchMode::AddToImageList, "HTTPS://host/a.jpg"},
+        Case{"file:///home/u/a.jpg FA", LaunchMode::AddToAlbum, "file:///home/u/a.jpg"},
         Case{"  http://host/a.jpg   AI", LaunchMode::AddToImageList, "http://host/a.jpg"},
         Case{"http://host/a.jpg FA", LaunchMode::AddToAlbum, "http://host/a.jpg"},
         Case{"http://host/dir/page.html IV", LaunchMode::PageView, "host/dir/page.html"},
@@ -48,12 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
              "AI",
              LaunchMode::AddToImageList, "http://h/page"},
         Case{"http://h/p\xE2\x82\xACIV", LaunchMode::PageView, "h/p"},
+        // The page view takes any address, as the browser names its pages.
+        Case{"hello world IV", LaunchMode::PageView, "hello world"},
+        Case{"javascript:alert(1) IV", LaunchMode::PageView, "javascript:alert(1)"},
         Case{"http://h/\xC3\xA9t\xC3\xA9.jpg \xF0\x9F\x98\x80"
              "FA",
-             LaunchMode::AddToAlbum, "http://h/\xC3\xA9t\xC3\xA9.jpg"},
-        // Control characters and stray bytes matter only before a mode.
-        Case{"a\nb\xFF xy", LaunchMode::Unrecognised, ""}),
+             LaunchMode::AddToAlbum, "http://h/\xC3\xA9t\xC3\xA9.jpg"}),
     [](const auto& info) { return test::caseName(info.index, info.param.command); });
+
+constexpr const char* kWebOrFileOnly =
+    "cannot be collected: only http, https and file addresses are accepted with";
+constexpr const char* kNoMode = "does not end in a mode";
 
 struct Refusal {
     std::string command;
@@ -75,24 +78,46 @@ TEST_P(RefusedCommandLine, NamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, RefusedCommandLine,
-    ::testing::Values(Refusal{" AI", "names no address before its mode \"AI\""},
-                      Refusal{"    FA", "names no address before its mode \"FA\""},
-                      Refusal{" IV", "names no address before its mode \"IV\""},
-                      Refusal{"\xC3\xA9"
-                              "AI",
-                              "names no address before its mode \"AI\""},
-                      Refusal{"http://h/page\xC3 AI", "not valid UTF-8"},
-                      Refusal{"http://h/caf\xE9.jpg FA", "not valid UTF-8"},
-                      Refusal{"http://h/\xED\xA0\x80.jpg IV", "not valid UTF-8"},
-                      Refusal{"http://h/page\xC3"
-                              "AI",
-                              "not valid UTF-8"},
-                      Refusal{"http://h/a\r\nb.jpg AI", "line break or another control character"},
-                      Refusal{"http://h/a\rb.jpg FA", "line break or another control character"},
-                      Refusal{std::string("http://h/a\0b.jpg AI", 19),
-                              "line break or another control character"},
-                      Refusal{"http://h/a\tb.jpg IV", "line break or another control character"},
-                      Refusal{"http://h/a\x7F.jpg AI", "line break or another control character"}),
+    ::testing::Values(
+        Refusal{" AI", "names no address before its mode \"AI\""},
+        Refusal{"    FA", "names no address before its mode \"FA\""},
+        Refusal{" IV", "names no address before its mode \"IV\""},
+        Refusal{"\xC3\xA9"
+                "AI",
+                "names no address before its mode \"AI\""},
+        Refusal{"http://h/page\xC3 AI", "not valid UTF-8"},
+        Refusal{"http://h/caf\xE9.jpg FA", "not valid UTF-8"},
+        Refusal{"http://h/\xED\xA0\x80.jpg IV", "not valid UTF-8"},
+        Refusal{"http://h/page\xC3"
+                "AI",
+                "not valid UTF-8"},
+        Refusal{"http://h/a\r\nb.jpg AI", "line break or another control character"},
+        Refusal{"http://h/a\rb.jpg FA", "line break or another control character"},
+        Refusal{std::string("http://h/a\0b.jpg AI", 19), "line break or another control character"},
+        Refusal{"http://h/a\tb.jpg IV", "line break or another control character"},
+        Refusal{"http://h/a\x7F.jpg AI", "line break or another control character"},
+        Refusal{"http://h/a\xC2\x85"
+                "b.jpg AI",
+                "line break or another control character"},
+        Refusal{"http://h/a\xE2\x80\xA8"
+                "b.jpg FA",
+                "line break or another control character"},
+        Refusal{"http://h/a\xE2\x80\xA9"
+                "b.jpg IV",
+                "line break or another control character"},
+        Refusal{"http://h/\xE2\x80\xAEgnp.exe AI", "line break or another control character"},
+        Refusal{"http://h/\xE2\x81\xA6x\xE2\x81\xA9.jpg FA",
+                "line break or another control character"},
+        // "AI" and "FA" collect web and file addresses only.
+        Refusal{"hello world AI", kWebOrFileOnly},
+        Refusal{"javascript:alert(1) AI", kWebOrFileOnly},
+        Refusal{"ftp://x/y.jpg AI", kWebOrFileOnly},
+        Refusal{"data:image/png;base64,AAAA FA", kWebOrFileOnly},
+        Refusal{"http:// AI", kWebOrFileOnly}, Refusal{"file:/etc/passwd FA", kWebOrFileOnly},
+        // Anything but a mode at the very end.
+        Refusal{"x", kNoMode}, Refusal{"http://host/a.jpg ai", kNoMode},
+        Refusal{"http://host/a.jpg Ai", kNoMode}, Refusal{"http://host/a.jpg AI ", kNoMode},
+        Refusal{"http://host/a.jpg XY", kNoMode}, Refusal{"a\nb\xFF xy", kNoMode}),
     [](const auto& info) { return test::caseName(info.index, info.param.command); });
 
 TEST(CommandLine, BareModeHasNoAddressToCut) {
@@ -101,6 +126,16 @@ TEST(CommandLine, BareModeHasNoAddressToCut) {
         ASSERT_FALSE(parsed.ok()) << bare;
         EXPECT_NE(parsed.error().description.find(bare), std::string::npos);
     }
+}
+
+TEST(CommandLine, NoModeTellsTheModes) {
+    const auto parsed = parseCommandLine("http://host/a.jpg ai");
+    ASSERT_FALSE(parsed.ok());
+    for (const char* line : {"\n  IV  opens the main window on a page open in your browser\n",
+                             "\n  AI  adds the picture to the slide-show list\n",
+                             "\n  FA  saves the picture into one of your albums\n"})
+        EXPECT_NE(parsed.error().description.find(line), std::string::npos)
+            << parsed.error().description;
 }
 
 Result<ProgramArguments> readAfterName(const std::vector<const char*>& arguments) {
@@ -154,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusedArguments {
     std::vector<const char*> argv;
-    const char* error;
+    const char* error; // none: the command ends in no mode
 };
 
 class RefusedProgramArgumentsTest : public ::testing::TestWithParam<RefusedArguments> {};
@@ -162,7 +197,10 @@ class RefusedProgramArgumentsTest : public ::testing::TestWithParam<RefusedArgum
 TEST_P(RefusedProgramArgumentsTest, SaysWhy) {
     const auto read = readAfterName(GetParam().argv);
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().description, GetParam().error);
+    if (GetParam().error)
+        EXPECT_EQ(read.error().description, GetParam().error);
+    else
+        EXPECT_EQ(read.error().description, parseCommandLine("x").error().description);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedArguments{{"--snapshot", "a.json", "--snapshot", "b.json", "http://h/p.html IV"},
                          "--snapshot is given twice. Try \"brisklet --help\"."},
         RefusedArguments{{"--snapshot", "a.json", "--pictures", "http://h/p.html"},
-                         "--snapshot does not go with --pictures. Try \"brisklet --help\"."}),
+                         "--snapshot does not go with --pictures. Try \"brisklet --help\"."},
+        RefusedArguments{{"http://h/a.jpg", "ai"}, nullptr},
+        RefusedArguments{{"http://h/a.jpg AI", "x"}, nullptr},
+        RefusedArguments{{"--snapshot", "s.json", "http://h/p.html iv"}, nullptr}),
     [](const auto& info) { return argumentsCaseName(info.index, info.param.argv); });
 
 } // namespace

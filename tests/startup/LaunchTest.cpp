@@ -72,7 +72,7 @@ TEST_F(LaunchTest, EachModeOpensItsWindowWithItsAddress) {
     } cases[] = {{"", "main window", ""},
                  {"http://host/p.html IV", "main window", "host/p.html"},
                  {"http://host/a.jpg FA", "add dialog", "http://host/a.jpg"},
-                 {"http://host/a.jpg fa", "", ""}};
+                 {"   ", "main window", ""}};
     for (const auto& c : cases) {
         FakeDesktop fresh;
         EXPECT_EQ(launch({c.command}, folder.path(), fresh), 0) << c.command;
@@ -143,12 +143,18 @@ TEST_P(RefusedLaunchTest, SaysWhyFailsAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, RefusedLaunchTest,
                          ::testing::Values(" AI", "   FA", " IV", "IV", "http://h/page\xC3 AI",
-                                           "http://h/a\r\nb.jpg AI", "http://h/a\tb.jpg FA"),
+                                           "http://h/a\r\nb.jpg AI", "http://h/a\tb.jpg FA",
+                                           "http://h/\xE2\x80\xAEgnp.exe AI",
+                                           "http://h/a\xE2\x80\xA8"
+                                           "b.jpg FA",
+                                           "hello world AI", "javascript:alert(1) AI",
+                                           "ftp://x/y.jpg FA"),
                          [](const auto& info) { return test::caseName(info.index, info.param); });
 
 TEST_F(LaunchTest, MissingDatabaseEndsEveryModeWithAMessage) {
     std::filesystem::remove(folder.database());
-    for (const char* command : {"", "http://host/a.jpg AI", "http://host/a.jpg FA", "x"}) {
+    for (const char* command :
+         {"", "http://host/a.jpg AI", "http://host/a.jpg FA", "http://host/p.html IV"}) {
         FakeDesktop fresh;
         EXPECT_NE(launch({command}, folder.path(), fresh), 0);
         ASSERT_EQ(fresh.recorder.shown.size(), 1u);
@@ -189,7 +195,7 @@ TEST_F(PageSnapshotLaunchTest, WithoutTheOptionThePageIsLeftToTheBrowser) {
 }
 
 TEST_F(PageSnapshotLaunchTest, GoesOnlyWithThePageView) {
-    for (const char* command : {"http://h/a.jpg AI", "http://h/a.jpg FA", "", "x"}) {
+    for (const char* command : {"http://h/a.jpg AI", "http://h/a.jpg FA", "", "   "}) {
         FakeDesktop fresh;
         EXPECT_EQ(launch({command, snapshot}, folder.path(), fresh), 1) << command;
         ASSERT_EQ(fresh.recorder.shown.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include "pagealbum/AlbumPrologue.h"
 
+#include <algorithm>
+
 namespace brisklet::test {
 namespace {
 
@@ -50,6 +52,11 @@ std::string expectedFooter() {
            "</TR></TBODY></TABLE>" + "</P></BODY></HTML>";
 }
 
+// A thumbnail's attribute: the page's size up to the cap, never below the 16-bit range.
+std::int64_t capped(std::int64_t pixels, std::int64_t cap) {
+    return std::clamp<std::int64_t>(pixels, -32768, cap);
+}
+
 std::string expectedPrologue(const std::string& folder) {
     std::string prologue(pagealbum::albumPrologue());
     const auto link = prologue.find("ps.css");
@@ -64,8 +71,8 @@ std::string expectedAlbumPage(const std::vector<ExpectedPicture>& pictures,
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const auto& p = pictures[i];
         const int column = static_cast<int>(i % 4) + 1;
-        const std::string heightAttr = "Height=" + std::to_string(p.height >= 128 ? 128 : p.height);
-        const std::string widthAttr = "Width=" + std::to_string(p.width >= 120 ? 120 : p.width);
+        const std::string heightAttr = "Height=" + std::to_string(capped(p.height, 128));
+        const std::string widthAttr = "Width=" + std::to_string(capped(p.width, 120));
         if (column == 1)
             rows += "<TR align=middle>";
         rows += expectedCell(p, heightAttr, widthAttr, column == 1 || column == 4);

@@ -607,6 +607,11 @@ private slots:
         QTest::newRow("ftp") << "ftp://host/pic.jpg" << false;
         QTest::newRow("mail") << "mailto:someone@host" << false;
         QTest::newRow("no host") << "http:///pic.jpg" << false;
+        QTest::newRow("direction override")
+            << QString::fromUtf8("http://host/\xE2\x80\xAEgpj.exe") << false;
+        QTest::newRow("line separator") << QString::fromUtf8("http://host/a\xE2\x80\xA8"
+                                                             "b.jpg")
+                                        << false;
     }
 
     void addressLinkOpensOnlyWebAddresses() {

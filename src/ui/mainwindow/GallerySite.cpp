@@ -6,18 +6,15 @@
 
 namespace brisklet {
 
-Status startGallerySite(AppState& state, UserSettings& settings, site::BuiltInSite& site) {
+Status startGallerySite(AppState& state, const UserSettings& settings, site::BuiltInSite& site) {
     const quint16 configured = settings.sitePort();
     if (state.webSiteUrl != builtInSiteUrl(configured).toStdString())
         return success(); // an outside site serves the galleries
     auto port = site.start(configured);
     if (!port)
         return port.error();
-    if (*port != configured) {
-        settings.setSitePort(*port);
-        state.webSiteUrl = builtInSiteUrl(*port).toStdString();
-        settings.setWebSiteUrl(QString::fromStdString(state.webSiteUrl));
-    }
+    // Bookmarked pages of the site name the user's port: another one serves this run only.
+    state.webSiteUrl = builtInSiteUrl(*port).toStdString();
     return success();
 }
 

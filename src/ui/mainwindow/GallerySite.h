@@ -10,7 +10,7 @@ class BuiltInSite;
 }
 
 // Starts the built-in site when webSiteUrl is its address. When the configured port is
-// taken, a free one is used and webSiteUrl and the settings follow it.
-Status startGallerySite(AppState& state, UserSettings& settings, site::BuiltInSite& site);
+// taken, a free one is used for this run: webSiteUrl follows it, the settings keep the port.
+Status startGallerySite(AppState& state, const UserSettings& settings, site::BuiltInSite& site);
 
 } // namespace brisklet

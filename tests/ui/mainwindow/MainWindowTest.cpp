@@ -989,22 +989,27 @@ private slots:
         QVERIFY(findMainWindow() == nullptr);
     }
 
-    void aTakenPortMovesTheSiteAndItsSetting() {
+    // Bookmarked addresses of the site name the user's port: a replacement serves one run.
+    void aTakenPortMovesTheSiteForThisRunOnly() {
         UserSettings settings;
         const quint16 taken = QUrl(QString::fromStdString(m_site.url())).port();
         settings.setSitePort(taken);
+        settings.setWebSiteUrl(builtInSiteUrl(taken));
         m_state->webSiteUrl = builtInSiteUrl(taken).toStdString();
         site::BuiltInSite site;
         QVERIFY(startGallerySite(*m_state, settings, site).ok());
-        const quint16 moved = settings.sitePort();
-        QVERIFY(moved != taken);
-        QCOMPARE(m_state->webSiteUrl, builtInSiteUrl(moved).toStdString());
-        QCOMPARE(settings.webSiteUrl().toStdString(), m_state->webSiteUrl);
+        const int moved = QUrl(QString::fromStdString(m_state->webSiteUrl)).port();
+        QVERIFY(moved > 0 && moved != taken);
+        QCOMPARE(m_state->webSiteUrl, builtInSiteUrl(static_cast<quint16>(moved)).toStdString());
+        const UserSettings nextRun;
+        QCOMPARE(nextRun.sitePort(), taken);
+        QCOMPARE(nextRun.webSiteUrl(), builtInSiteUrl(taken));
         // An outside site is left alone.
         m_state->webSiteUrl = "http://gallery.example.org/Quillfen";
         site::BuiltInSite unused;
         QVERIFY(startGallerySite(*m_state, settings, unused).ok());
-        QCOMPARE(settings.sitePort(), moved);
+        QCOMPARE(m_state->webSiteUrl, std::string("http://gallery.example.org/Quillfen"));
+        QCOMPARE(settings.sitePort(), taken);
     }
 
 private:
