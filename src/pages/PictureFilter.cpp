@@ -58,8 +58,9 @@ std::vector<HarvestedPicture> filteredPictures(const std::vector<HarvestedPictur
 std::size_t unjudgedCount(const std::vector<HarvestedPicture>& pictures,
                           const PictureFilter& filter) {
     return static_cast<std::size_t>(
-        std::count_if(pictures.begin(), pictures.end(),
-                      [&](const HarvestedPicture& picture) { return filter.cannotJudge(picture); }));
+        std::count_if(pictures.begin(), pictures.end(), [&](const HarvestedPicture& picture) {
+            return filter.cannotJudge(picture);
+        }));
 }
 
 } // namespace brisklet

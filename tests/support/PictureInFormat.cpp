@@ -48,9 +48,9 @@ std::string gifOfDimensions(int width, int height) {
     };
     put16(width);
     put16(height);
-    gif += std::string("\xf7\0\0", 3);       // a colour table of 256 entries follows
-    gif += std::string("\x00\x80\x80", 3);   // dark cyan
-    gif.append(255 * 3, '\0');               // the rest black
+    gif += std::string("\xf7\0\0", 3);     // a colour table of 256 entries follows
+    gif += std::string("\x00\x80\x80", 3); // dark cyan
+    gif.append(255 * 3, '\0');             // the rest black
     gif += ',';
     put16(0);
     put16(0);
@@ -86,12 +86,22 @@ std::string gifOfDimensions(int width, int height) {
 std::string svgOfDimensions(int width, int height) {
     const std::string w = std::to_string(width), h = std::to_string(height);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-           "\"><rect width=\"" + w + "\" height=\"" + h + "\" fill=\"darkcyan\"/></svg>";
+           "\"><rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#008080\"/></svg>";
 }
 
 void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 } // namespace
@@ -107,6 +117,15 @@ std::string pictureInFormat(const std::string& format, int width, int height) {
     if (picture.empty())
         throw std::runtime_error("Qt writes no " + format);
     return picture;
+}
+
+std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::string png = pictureOfDimensions(2, 2);
+    // The IHDR chunk: its length, "IHDR", width, height, ..., its CRC at 29.
+    putBigEndian(png, 16, width);
+    putBigEndian(png, 20, height);
+    putBigEndian(png, 29, crc32(png.substr(12, 17)));
+    return png;
 }
 
 std::string avifClaiming(std::string avif, std::uint32_t width, std::uint32_t height) {

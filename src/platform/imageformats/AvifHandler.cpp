@@ -39,8 +39,7 @@ QImage rgbaOf(const avifImage& frame) {
     QImage image;
     const QImage::Format format =
         frame.alphaPlane != nullptr ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
-    if (!QImageIOHandler::allocateImage(QSize(int(frame.width), int(frame.height)), format,
-                                        &image))
+    if (!QImageIOHandler::allocateImage(QSize(int(frame.width), int(frame.height)), format, &image))
         return {};
     avifRGBImage rgb;
     avifRGBImageSetDefaults(&rgb, &frame);
@@ -123,7 +122,8 @@ bool AvifHandler::parsed() const {
     } else {
         // Said when the picture is read: a header read from the first bytes may only lack the
         // rest of the file yet.
-        m_parseFailure = QByteArray(avifResultToString(result)) + " (" + m_decoder->diag.error + ")";
+        m_parseFailure =
+            QByteArray(avifResultToString(result)) + " (" + m_decoder->diag.error + ")";
         m_decoder.reset();
     }
     return m_decoder != nullptr;

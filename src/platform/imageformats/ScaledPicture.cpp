@@ -21,7 +21,6 @@ bool exceeds(QSize size, QSize box) {
     return size.width() > box.width() || size.height() > box.height();
 }
 
-// `format` as the reader knew it before the read: a reader that failed may not know it any more.
 QString readFailure(const QImageReader& reader, const QByteArray& format, QSize natural) {
     if (reader.error() == QImageReader::UnsupportedFormatError)
         return reader.errorString();
@@ -35,10 +34,11 @@ QString readFailure(const QImageReader& reader, const QByteArray& format, QSize 
 ScaledPicture readScaledPicture(QIODevice& device, QSize box) {
     QImageReader reader(&device);
     reader.setAutoTransform(true);
+    // Asked first: a reader that failed on the size may not know the format any more.
+    const QByteArray format = reader.format();
     ScaledPicture picture;
     picture.naturalSize = reader.size();
     const QSize natural = picture.naturalSize;
-    const QByteArray format = reader.format();
     if (natural.isValid() && !decodesScaled(format) &&
         qint64(natural.width()) * natural.height() > kMostDecodedPixels) {
         picture.problem = translated("The picture is too large to decode: %1 × %2 pixels")

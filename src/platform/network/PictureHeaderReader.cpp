@@ -160,7 +160,8 @@ void PictureHeaderReader::begin(std::size_t index) {
 }
 
 void PictureHeaderReader::fetch(Read& read, qint64 from, QByteArray& into) {
-    QNetworkRequest request(QUrl(QString::fromStdString(m_addresses[read.index]), QUrl::StrictMode));
+    QNetworkRequest request(
+        QUrl(QString::fromStdString(m_addresses[read.index]), QUrl::StrictMode));
     request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + "-" +
                                       QByteArray::number(from + m_options.maxBytes - 1));
     read.fetch = std::make_unique<BoundedFetch>(
@@ -220,8 +221,8 @@ void PictureHeaderReader::received(Read& read) {
     PictureHeader header = wrongAnswer ? PictureHeader{.type = "tiff"}
                                        : decode(read.bytes, read.directoryAt, read.directory);
     const qint64 arrived = read.directoryAt ? read.directory.size() : read.bytes.size();
-    const bool complete = wrongAnswer || fetch == nullptr || fetch->isFinished() ||
-                          arrived >= m_options.maxBytes;
+    const bool complete =
+        wrongAnswer || fetch == nullptr || fetch->isFinished() || arrived >= m_options.maxBytes;
     if (!header.natural && !complete)
         return;
     header.bytes = read.length;

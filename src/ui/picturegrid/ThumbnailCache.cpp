@@ -17,7 +17,8 @@ Thumbnail decoded(QByteArray bytes, QSize box) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     ScaledPicture picture = readScaledPicture(buffer, box);
-    return {std::move(picture.image), picture.naturalSize, bytes.size(), std::move(picture.problem)};
+    return {std::move(picture.image), picture.naturalSize, bytes.size(),
+            std::move(picture.problem)};
 }
 
 Thumbnail failure(QString problem) {

@@ -1,6 +1,5 @@
 // AVIF pictures made with libavif's encoder, read through QImageReader as any other format.
 #include "platform/imageformats/PictureFormats.h"
-
 #include "support/PictureInFormat.h"
 
 #include <QBuffer>

@@ -51,8 +51,8 @@ public:
         m_server.Get("/whole/(.*)", [this](const httplib::Request& request, auto& out) {
             // Ignores every range: the file from its start, each time.
             out.set_chunked_content_provider(
-                "image/tiff", [picture = m_formats.at(request.matches[1])](std::size_t offset,
-                                                                            auto& sink) {
+                "image/tiff",
+                [picture = m_formats.at(request.matches[1])](std::size_t offset, auto& sink) {
                     const std::string piece = picture.substr(offset, 64 * 1024);
                     if (piece.empty())
                         sink.done();
@@ -122,33 +122,12 @@ public:
     }
 
 private:
-    static std::uint32_t crc32(const std::string& bytes) {
-        std::uint32_t crc = 0xffffffffu;
-        for (const unsigned char byte : bytes) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    }
-
-    // A PNG of 2 x 2 pixels whose header claims 60000 x 40000.
-    static std::string lyingPicture() {
-        std::string png = test::pictureOfDimensions(2, 2);
-        const unsigned char claimed[8] = {0, 0, 0xea, 0x60, 0, 0, 0x9c, 0x40};
-        png.replace(16, 8, reinterpret_cast<const char*>(claimed), 8); // IHDR width, height
-        const std::uint32_t crc = crc32(png.substr(12, 17));
-        for (int i = 0; i < 4; ++i)
-            png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-        return png;
-    }
-
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = 0;
     const std::string m_large = test::pictureOfDimensions(1200, 900);
     const std::string m_small = test::pictureOfDimensions(30, 20);
-    const std::string m_lying = lyingPicture();
+    const std::string m_lying = test::pngClaiming(60000, 40000);
     std::map<std::string, std::string> m_formats;
     std::atomic<std::size_t> m_sent = 0;
     std::atomic<bool> m_rangeAsked = false;
@@ -260,8 +239,8 @@ TEST_F(HeaderReading, ATiffDirectoryIsReadWhereItLies) {
     std::ofstream(file.toStdString(), std::ios::binary) << tiff;
     server.putFormat("TIFF", tiff);
 
-    const auto pictures = read({QUrl::fromLocalFile(file).toString().toStdString(),
-                                server.url("/whole/TIFF")});
+    const auto pictures =
+        read({QUrl::fromLocalFile(file).toString().toStdString(), server.url("/whole/TIFF")});
 
     EXPECT_EQ(pictures[0].natural, (PixelSize{1200, 900}));
     // A server that answers every range with the file's start never gives the directory.
@@ -277,8 +256,9 @@ TEST_F(HeaderReading, HostileAvifHeadersSayWhy) {
     server.putFormat("claiming-100000", test::avifClaiming(avif, 100000, 100000));
     server.putFormat("cut", avif.substr(0, 40));
 
-    const auto pictures = read({server.url("/formats/claiming-12000"),
-                                server.url("/formats/claiming-100000"), server.url("/formats/cut")});
+    const auto pictures =
+        read({server.url("/formats/claiming-12000"), server.url("/formats/claiming-100000"),
+              server.url("/formats/cut")});
 
     EXPECT_EQ(pictures[0].natural, (PixelSize{12000, 12000}));
     for (const auto& hostile : {pictures[1], pictures[2]}) {
