@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
 #include <avif/avif.h>
 
 namespace brisklet {

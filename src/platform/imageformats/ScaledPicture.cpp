@@ -17,6 +17,12 @@ bool decodesScaled(const QByteArray& format) {
     return format == "jpeg" || format == "svg" || format == "svgz";
 }
 
+// Whether decoding the picture would take more than the bound on pixels.
+bool tooLargeToDecode(QSize natural, const QByteArray& format) {
+    return natural.isValid() && !decodesScaled(format) &&
+           qint64(natural.width()) * natural.height() > kMostDecodedPixels;
+}
+
 bool exceeds(QSize size, QSize box) {
     return size.width() > box.width() || size.height() > box.height();
 }
@@ -39,8 +45,7 @@ ScaledPicture readScaledPicture(QIODevice& device, QSize box) {
     ScaledPicture picture;
     picture.naturalSize = reader.size();
     const QSize natural = picture.naturalSize;
-    if (natural.isValid() && !decodesScaled(format) &&
-        qint64(natural.width()) * natural.height() > kMostDecodedPixels) {
+    if (tooLargeToDecode(natural, format)) {
         picture.problem = translated("The picture is too large to decode: %1 × %2 pixels")
                               .arg(natural.width())
                               .arg(natural.height());
