@@ -12,6 +12,7 @@ packages=(
   chromium firefox-esr qt6-websockets-dev
   qt6-webengine-dev libcpp-httplib-dev libssl-dev curl
   imagemagick
+  qt6-image-formats-plugins libqt6svg6 libavif-dev # pictures in every format pages serve
   file lintian appstream man-db # the Debian package and its checks
   clang libclang-rt-14-dev
 )

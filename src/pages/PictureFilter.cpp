@@ -30,9 +30,17 @@ bool isFilterType(const std::string& name) {
 }
 
 bool PictureFilter::keeps(const HarvestedPicture& picture) const {
-    if ((minWidth > 0 || minHeight > 0) && (!picture.natural || picture.natural->width < minWidth ||
-                                            picture.natural->height < minHeight))
+    if (hasSizeBound() && (!picture.natural || picture.natural->width < minWidth ||
+                           picture.natural->height < minHeight))
         return false;
+    return keepsTypeAndAddress(picture);
+}
+
+bool PictureFilter::cannotJudge(const HarvestedPicture& picture) const {
+    return hasSizeBound() && !picture.natural && keepsTypeAndAddress(picture);
+}
+
+bool PictureFilter::keepsTypeAndAddress(const HarvestedPicture& picture) const {
     if (!types.empty() &&
         std::find(types.begin(), types.end(), typeGroup(picture.type)) == types.end())
         return false;
@@ -45,6 +53,14 @@ std::vector<HarvestedPicture> filteredPictures(const std::vector<HarvestedPictur
     std::copy_if(pictures.begin(), pictures.end(), std::back_inserter(kept),
                  [&](const HarvestedPicture& picture) { return filter.keeps(picture); });
     return kept;
+}
+
+std::size_t unjudgedCount(const std::vector<HarvestedPicture>& pictures,
+                          const PictureFilter& filter) {
+    return static_cast<std::size_t>(
+        std::count_if(pictures.begin(), pictures.end(), [&](const HarvestedPicture& picture) {
+            return filter.cannotJudge(picture);
+        }));
 }
 
 } // namespace brisklet

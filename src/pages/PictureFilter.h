@@ -18,6 +18,13 @@ struct PictureFilter {
     std::string match; // text the address holds, letter case aside
 
     bool keeps(const HarvestedPicture& picture) const;
+    // Whether the picture is left out only because a size bound cannot judge it: its natural
+    // size is not known.
+    bool cannotJudge(const HarvestedPicture& picture) const;
+
+private:
+    bool hasSizeBound() const { return minWidth > 0 || minHeight > 0; }
+    bool keepsTypeAndAddress(const HarvestedPicture& picture) const;
 };
 
 // The type names a filter knows.
@@ -25,5 +32,8 @@ bool isFilterType(const std::string& name);
 
 std::vector<HarvestedPicture> filteredPictures(const std::vector<HarvestedPicture>& pictures,
                                                const PictureFilter& filter);
+// How many of `pictures` the filter cannot judge.
+std::size_t unjudgedCount(const std::vector<HarvestedPicture>& pictures,
+                          const PictureFilter& filter);
 
 } // namespace brisklet

@@ -79,6 +79,17 @@ bool saveAll(const std::vector<HarvestedPicture>& pictures, const std::string& f
                        [](const DownloadResult& r) { return r.state == DownloadState::Saved; });
 }
 
+// Pictures a size bound left out for want of their size are never dropped unsaid.
+void sayUnjudged(std::size_t count, std::ostream& err) {
+    if (count == 0)
+        return;
+    err << "Brisklet: " << count
+        << (count == 1 ? " picture whose size could not be read was"
+                       : " pictures whose size could not be read were")
+        << " left out; run without --min-width and --min-height to list "
+        << (count == 1 ? "it." : "them.") << std::endl;
+}
+
 } // namespace
 
 int runPictures(const PicturesRequest& request, const QUrl& endpoint, std::ostream& out,
@@ -90,6 +101,7 @@ int runPictures(const PicturesRequest& request, const QUrl& endpoint, std::ostre
     }
     std::vector<HarvestedPicture> pictures = std::move(page->candidates);
     readUnknownNaturalSizes(pictures);
+    sayUnjudged(unjudgedCount(pictures, request.filter), err);
     pictures = filteredPictures(pictures, request.filter);
     if (request.downloadFolder)
         return saveAll(pictures, *request.downloadFolder, out, err) ? 0 : 1;

@@ -1,5 +1,6 @@
 // `--pictures` as scripts run it: the real executable, the page loaded out of sight, no display.
 #include "support/LoopbackSite.h"
+#include "support/PictureInFormat.h"
 #include "support/PictureOfDimensions.h"
 #include "support/Process.h"
 #include "support/TempProgramFolder.h"
@@ -75,6 +76,28 @@ TEST_F(PicturesProcessTest, SavesExactlyTheLargePicturesBehindThePagesThumbnails
     EXPECT_EQ(result.exitCode, 0) << result.standardError;
     EXPECT_EQ(savedNames(),
               (std::set<std::string>{"large1.png", "large2.png", "large3.png", "lazy.png"}));
+}
+
+// Sizes come from the pictures' headers in every format; one no header gives is never dropped
+// unsaid.
+TEST_F(PicturesProcessTest, KeepsALargeWebpAndSaysHowManyItCouldNotJudge) {
+    site.put("/f/large.webp", "image/webp", test::pictureInFormat("WEBP", 1600, 1200));
+    site.put("/f/small.webp", "image/webp", test::pictureInFormat("WEBP", 200, 150));
+    site.put("/f/broken.webp", "image/webp", "not a picture at all");
+    site.put("/f/index.html", "text/html",
+             "<html><body><a href=\"large.webp\">l</a><a href=\"small.webp\">s</a>"
+             "<a href=\"broken.webp\">b</a><a href=\"gone.webp\">g</a></body></html>");
+
+    const auto result = run({"--pictures", site.url("/f/index.html"), "--min-width", "800",
+                             "--download", saved.string()});
+
+    EXPECT_EQ(result.exitCode, 0) << result.standardError;
+    EXPECT_EQ(savedNames(), std::set<std::string>{"large.webp"});
+    EXPECT_NE(result.standardError.find("Brisklet: 2 pictures whose size could not be read were "
+                                        "left out; run without --min-width and --min-height to "
+                                        "list them."),
+              std::string::npos)
+        << result.standardError;
 }
 
 TEST_F(PicturesProcessTest, FailuresEndWithStatusOneAndSayWhy) {

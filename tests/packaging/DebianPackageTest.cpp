@@ -228,13 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    "allowed_extensions", "brisklet@tessaly.org"}),
     [](const auto& info) { return test::caseName(info.index, info.param.browser); });
 
+// The libraries it links, and the image format plugins Qt loads for it.
 TEST_F(DebianPackageTest, DependsOnTheLibrariesItLinks) {
     const auto depends =
         commandOutput(QStringLiteral("dpkg-deb"),
                       {QStringLiteral("-f"), text(package), QStringLiteral("Depends")});
     ASSERT_EQ(depends.exitCode, 0) << depends.text;
     for (const char* library :
-         {"libc6", "libsqlite3-0", "libicu72", "libqt6core6", "libqt6webenginewidgets6"})
+         {"libc6", "libsqlite3-0", "libicu72", "libqt6core6", "libqt6webenginewidgets6",
+          "libavif15", "qt6-image-formats-plugins", "libqt6svg6"})
         EXPECT_NE(depends.text.find(library), std::string::npos) << depends.text;
 }
 

@@ -47,4 +47,32 @@ TEST(PictureFilter, KeepsWhatMeetsEveryBound) {
     }
 }
 
+// What a size bound leaves out only for want of a size is counted, never dropped unsaid.
+TEST(PictureFilter, CountsWhatItCannotJudge) {
+    const std::vector<HarvestedPicture> pictures = {
+        picture("http://h/big.jpg", PixelSize{1600, 1200}, "jpg"),
+        picture("http://h/unknown.webp", std::nullopt, "webp"),
+        picture("http://h/unknown.jpg", std::nullopt, "jpg"),
+        picture("http://h/unknown", std::nullopt, ""),
+    };
+    const struct {
+        PictureFilter filter;
+        std::size_t unjudged;
+    } cases[] = {
+        {{}, 0},
+        {{.minWidth = 800}, 3},
+        {{.minHeight = 1}, 3},
+        {{.types = {"webp"}}, 0},
+        {{.minWidth = 800, .types = {"webp"}}, 1},
+        {{.minWidth = 800, .match = "jpg"}, 1},
+        {{.minWidth = 800, .types = {"png"}}, 0},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(unjudgedCount(pictures, each.filter), each.unjudged)
+            << each.filter.minWidth << "x" << each.filter.minHeight << " " << each.filter.match;
+        for (const auto& kept : filteredPictures(pictures, each.filter))
+            EXPECT_FALSE(each.filter.cannotJudge(kept)) << kept.address;
+    }
+}
+
 } // namespace

@@ -31,7 +31,8 @@ struct PictureHeader {
 
 // Reads the natural sizes of pictures from their first bytes: a ranged request per picture
 // (http, https; file and data: addresses are read where they stand), a few at once, each
-// stopped as soon as its header is understood or the byte bound is reached.
+// stopped as soon as its header is understood or the byte bound is reached. A TIFF whose
+// directory lies past them (where libtiff writes it) has that read as well, within the bound.
 class PictureHeaderReader final : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +52,10 @@ private:
 
     void startNext();
     void begin(std::size_t index);
-    void fetch(Read& read, const QUrl& url);
+    // Bytes of the picture from `from` on, up to the byte bound, into `into`; received() follows.
+    void fetch(Read& read, qint64 from, QByteArray& into);
+    void readInPlace(Read& read, qint64 from, QByteArray& into);
+    bool readFarDirectory(Read& read);
     void received(Read& read);
     void end(Read& read, PictureHeader header);
 

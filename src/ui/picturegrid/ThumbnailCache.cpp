@@ -1,11 +1,12 @@
 #include "ThumbnailCache.h"
 
 #include "platform/BoundedFetch.h"
+#include "platform/imageformats/PictureFormats.h"
+#include "platform/imageformats/ScaledPicture.h"
 #include "platform/network/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QUrl>
 #include <algorithm>
 
@@ -13,28 +14,11 @@ namespace brisklet::picturegrid {
 namespace {
 
 Thumbnail decoded(QByteArray bytes, QSize box) {
-    Thumbnail thumbnail;
-    thumbnail.bytes = bytes.size();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    thumbnail.naturalSize = reader.size();
-    if (thumbnail.naturalSize.isValid() && (thumbnail.naturalSize.width() > box.width() ||
-                                            thumbnail.naturalSize.height() > box.height()))
-        reader.setScaledSize(thumbnail.naturalSize.scaled(box, Qt::KeepAspectRatio));
-    thumbnail.image = reader.read();
-    if (thumbnail.image.isNull()) {
-        thumbnail.problem = reader.errorString();
-        return thumbnail;
-    }
-    if (!thumbnail.naturalSize.isValid())
-        thumbnail.naturalSize = thumbnail.image.size();
-    // Formats without scaled reading come whole.
-    if (thumbnail.image.width() > box.width() || thumbnail.image.height() > box.height())
-        thumbnail.image =
-            thumbnail.image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return thumbnail;
+    ScaledPicture picture = readScaledPicture(buffer, box);
+    return {std::move(picture.image), picture.naturalSize, bytes.size(),
+            std::move(picture.problem)};
 }
 
 Thumbnail failure(QString problem) {
@@ -51,6 +35,8 @@ ThumbnailCache::ThumbnailCache(QSize box, Limits limits, QObject* parent)
     : QObject(parent), m_box(box), m_limits(limits) {
     m_done.setMaxCost(std::max<qint64>(1, m_limits.cacheBytes / 1024));
     m_decoders.setMaxThreadCount(2);
+    // Here, before a decoder thread reads a picture.
+    registerPictureFormats();
 }
 
 // Decoders still running post to this object: they must end before it goes.

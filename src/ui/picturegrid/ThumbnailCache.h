@@ -27,7 +27,8 @@ struct Thumbnail {
 
 // Thumbnails by address, for the cells a grid paints. Only what is asked for is fetched, the
 // latest asked first, a few at a time; pictures are decoded scaled into the box off the
-// window's thread and only the scaled image is kept, within a bound on memory. File addresses
+// window's thread (readScaledPicture(), in every format it reads, within its bound on pixels)
+// and only the scaled image is kept, within a bound on memory. File addresses
 // are read when they name a regular file; any other address goes to a bounded fetch, which
 // says why when it is not one that can be fetched.
 class ThumbnailCache final : public QObject {

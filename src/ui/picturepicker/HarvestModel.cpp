@@ -100,6 +100,10 @@ int HarvestModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
+int HarvestModel::unjudgedCount() const {
+    return static_cast<int>(brisklet::unjudgedCount(m_pictures, m_filter));
+}
+
 int HarvestModel::rowOf(std::size_t position) const {
     return position < m_rowOfPosition.size() ? m_rowOfPosition[position] : -1;
 }

@@ -34,6 +34,8 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int totalCount() const { return static_cast<int>(m_pictures.size()); }
+    // Pictures the filter leaves out only because their size is not known (yet).
+    int unjudgedCount() const;
     const std::vector<HarvestedPicture>& pictures() const { return m_pictures; }
     // The harvest position of a row, and the row of a harvest position (-1 when filtered out).
     std::size_t positionOf(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }

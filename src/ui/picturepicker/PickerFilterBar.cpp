@@ -38,6 +38,10 @@ PickerFilterBar::PickerFilterBar(QWidget* parent) : QWidget(parent) {
     m_order->addItem(tr("Area"), int(PictureOrder::Area));
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("pictureCount"));
+    m_unjudged = new QLabel(this);
+    m_unjudged->setObjectName(QStringLiteral("unjudgedCount"));
+    m_unjudged->setToolTip(tr("Pictures whose size could not be read: the size bounds cannot "
+                              "tell whether they meet them"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +55,8 @@ PickerFilterBar::PickerFilterBar(QWidget* parent) : QWidget(parent) {
     grid->addWidget(m_text, 1, 1, 1, 3);
     grid->addWidget(labelFor(m_order, tr("&Sort by"), this), 1, 4);
     grid->addWidget(m_order, 1, 5);
-    grid->addWidget(m_count, 0, 6, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_count, 0, 6, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_unjudged, 1, 6, Qt::AlignRight | Qt::AlignVCenter);
     grid->setColumnStretch(6, 1);
 
     connect(m_minWidth, &QSpinBox::valueChanged, this, &PickerFilterBar::filterChanged);
@@ -86,8 +91,10 @@ PictureOrder PickerFilterBar::order() const {
     return static_cast<PictureOrder>(m_order->currentData().toInt());
 }
 
-void PickerFilterBar::showCount(int shown, int total) {
+void PickerFilterBar::showCount(int shown, int total, int unjudged) {
     m_count->setText(tr("%1 of %2 pictures").arg(shown).arg(total));
+    m_unjudged->setText(unjudged > 0 ? tr("%n of unknown size left out", nullptr, unjudged)
+                                     : QString());
 }
 
 void PickerFilterBar::focusText() {

@@ -12,7 +12,8 @@ class QSpinBox;
 namespace brisklet::ui {
 
 // The picker's filters and order, applied as they change: the least width and height, the
-// type, text in the address; the order; and how many pictures the filters leave.
+// type, text in the address; the order; and how many pictures the filters leave, and how
+// many they left out unjudged.
 class PickerFilterBar final : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +21,8 @@ public:
 
     PictureFilter filter() const;
     PictureOrder order() const;
-    // "N of M pictures".
-    void showCount(int shown, int total);
+    // "N of M pictures", and how many the size bounds left out for want of a size.
+    void showCount(int shown, int total, int unjudged);
     // Puts the keyboard in the address box.
     void focusText();
 
@@ -38,6 +39,7 @@ private:
     QLineEdit* m_text = nullptr;
     QComboBox* m_order = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_unjudged = nullptr;
 };
 
 } // namespace brisklet::ui

@@ -191,7 +191,7 @@ void PicturePickerWindow::restoreSelection() {
 }
 
 void PicturePickerWindow::updateCount() {
-    m_filter->showCount(m_model->rowCount(), m_model->totalCount());
+    m_filter->showCount(m_model->rowCount(), m_model->totalCount(), m_model->unjudgedCount());
     m_status->setText(sizesRead()
                           ? QString()
                           : tr("Reading sizes: %1 of %2").arg(m_readCount).arg(m_unread.size()));

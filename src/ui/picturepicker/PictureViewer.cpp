@@ -1,10 +1,11 @@
 #include "PictureViewer.h"
 
 #include "platform/BoundedFetch.h"
+#include "platform/imageformats/PictureFormats.h"
+#include "platform/imageformats/ScaledPicture.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -33,6 +34,7 @@ PictureViewer::PictureViewer(QWidget* parent) : QDialog(parent) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     resize(size);
+    registerPictureFormats();
 }
 
 PictureViewer::~PictureViewer() = default;
@@ -106,27 +108,17 @@ void PictureViewer::loaded() {
 void PictureViewer::showImage() {
     QBuffer buffer(&m_bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize room = m_picture->size() * devicePixelRatioF();
-    const QSize natural = reader.size();
-    if (natural.isValid() && (natural.width() > room.width() || natural.height() > room.height()))
-        reader.setScaledSize(natural.scaled(room, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull()) {
+    ScaledPicture picture = readScaledPicture(buffer, m_picture->size() * devicePixelRatioF());
+    if (picture.image.isNull()) {
         m_bytes.clear();
-        return showProblem(
-            tr("This is not a picture that can be shown: %1").arg(reader.errorString()));
+        return showProblem(tr("This is not a picture that can be shown: %1").arg(picture.problem));
     }
-    if (image.width() > room.width() || image.height() > room.height())
-        image = image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(devicePixelRatioF());
-    m_picture->setPixmap(QPixmap::fromImage(image));
-    if (natural.isValid())
-        m_caption->setText(QStringLiteral("%1 × %2   %3")
-                               .arg(natural.width())
-                               .arg(natural.height())
-                               .arg(currentAddress()));
+    picture.image.setDevicePixelRatio(devicePixelRatioF());
+    m_picture->setPixmap(QPixmap::fromImage(picture.image));
+    m_caption->setText(QStringLiteral("%1 × %2   %3")
+                           .arg(picture.naturalSize.width())
+                           .arg(picture.naturalSize.height())
+                           .arg(currentAddress()));
     emit pictureShown();
 }
 

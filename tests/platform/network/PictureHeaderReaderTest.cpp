@@ -1,5 +1,6 @@
 #include "platform/network/PictureHeaderReader.h"
 
+#include "support/PictureInFormat.h"
 #include "support/PictureOfDimensions.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 
@@ -42,6 +44,20 @@ public:
                 m_sent += chunk.size();
                 return true;
             });
+        });
+        m_server.Get("/formats/(.*)", [this](const httplib::Request& request, auto& out) {
+            out.set_content(m_formats.at(request.matches[1]), "application/octet-stream");
+        });
+        m_server.Get("/whole/(.*)", [this](const httplib::Request& request, auto& out) {
+            // Ignores every range: the file from its start, each time.
+            out.set_chunked_content_provider(
+                "image/tiff",
+                [picture = m_formats.at(request.matches[1])](std::size_t offset, auto& sink) {
+                    const std::string piece = picture.substr(offset, 64 * 1024);
+                    if (piece.empty())
+                        sink.done();
+                    return piece.empty() || sink.write(piece.data(), piece.size());
+                });
         });
         m_server.Get("/page.png", [](const httplib::Request&, auto& out) {
             out.set_content("<html><body>Not here</body></html>", "text/html");
@@ -100,35 +116,19 @@ public:
         return m_mostAtGate;
     }
     const std::string& largePicture() const { return m_large; }
+    // Pictures at /formats/NAME (and /whole/NAME), put before a read.
+    void putFormat(const std::string& name, std::string picture) {
+        m_formats[name] = std::move(picture);
+    }
 
 private:
-    static std::uint32_t crc32(const std::string& bytes) {
-        std::uint32_t crc = 0xffffffffu;
-        for (const unsigned char byte : bytes) {
-            crc ^= byte;
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    }
-
-    // A PNG of 2 x 2 pixels whose header claims 60000 x 40000.
-    static std::string lyingPicture() {
-        std::string png = test::pictureOfDimensions(2, 2);
-        const unsigned char claimed[8] = {0, 0, 0xea, 0x60, 0, 0, 0x9c, 0x40};
-        png.replace(16, 8, reinterpret_cast<const char*>(claimed), 8); // IHDR width, height
-        const std::uint32_t crc = crc32(png.substr(12, 17));
-        for (int i = 0; i < 4; ++i)
-            png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-        return png;
-    }
-
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = 0;
     const std::string m_large = test::pictureOfDimensions(1200, 900);
     const std::string m_small = test::pictureOfDimensions(30, 20);
-    const std::string m_lying = lyingPicture();
+    const std::string m_lying = test::pngClaiming(60000, 40000);
+    std::map<std::string, std::string> m_formats;
     std::atomic<std::size_t> m_sent = 0;
     std::atomic<bool> m_rangeAsked = false;
     std::mutex m_mutex;
@@ -208,6 +208,64 @@ TEST_F(HeaderReading, HeadersAreTakenAsTheySayWithoutDecodingThePicture) {
     EXPECT_EQ(pictures[0].natural, (PixelSize{60000, 40000}));
     EXPECT_EQ(pictures[1].natural, (PixelSize{7, 5}));
     EXPECT_EQ(pictures[1].type, "png");
+}
+
+// The formats pages serve besides JPEG and PNG. A TIFF keeps its size in a directory that
+// libtiff writes after the pixels, far past the first bytes: that is read where it lies.
+TEST_F(HeaderReading, EveryFormatTellsItsSize) {
+    const struct {
+        const char* format;
+        std::string type;
+    } cases[] = {{"WEBP", "webp"}, {"TIFF", "tiff"}, {"BMP", "bmp"},
+                 {"AVIF", "avif"}, {"GIF", "gif"},   {"SVG", "svg"}};
+    for (const auto& each : cases)
+        server.putFormat(each.format, test::pictureInFormat(each.format, 1200, 900));
+    for (const auto& each : cases) {
+        const auto pictures = read({server.url(std::string("/formats/") + each.format)});
+        EXPECT_EQ(pictures[0].natural, (PixelSize{1200, 900})) << each.format;
+        EXPECT_EQ(pictures[0].type, each.type) << each.format;
+        EXPECT_EQ(pictures[0].bytes,
+                  static_cast<std::int64_t>(test::pictureInFormat(each.format, 1200, 900).size()))
+            << each.format;
+        EXPECT_EQ(pictures[0].problem, "") << each.format;
+    }
+}
+
+TEST_F(HeaderReading, ATiffDirectoryIsReadWhereItLies) {
+    const std::string tiff = test::pictureInFormat("TIFF", 1200, 900);
+    ASSERT_GT(tiff.size(), 8 * static_cast<std::size_t>(options.maxBytes));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("picture.tiff");
+    std::ofstream(file.toStdString(), std::ios::binary) << tiff;
+    server.putFormat("TIFF", tiff);
+
+    const auto pictures =
+        read({QUrl::fromLocalFile(file).toString().toStdString(), server.url("/whole/TIFF")});
+
+    EXPECT_EQ(pictures[0].natural, (PixelSize{1200, 900}));
+    // A server that answers every range with the file's start never gives the directory.
+    EXPECT_FALSE(pictures[1].natural.has_value());
+    EXPECT_EQ(pictures[1].type, "tiff");
+    EXPECT_EQ(pictures[1].problem, "no picture size in its first 64 KB");
+}
+
+// Huge sizes are taken as they say (nothing is decoded); what libavif cannot parse says so.
+TEST_F(HeaderReading, HostileAvifHeadersSayWhy) {
+    const std::string avif = test::pictureInFormat("AVIF", 64, 48);
+    server.putFormat("claiming-12000", test::avifClaiming(avif, 12000, 12000));
+    server.putFormat("claiming-100000", test::avifClaiming(avif, 100000, 100000));
+    server.putFormat("cut", avif.substr(0, 40));
+
+    const auto pictures =
+        read({server.url("/formats/claiming-12000"), server.url("/formats/claiming-100000"),
+              server.url("/formats/cut")});
+
+    EXPECT_EQ(pictures[0].natural, (PixelSize{12000, 12000}));
+    for (const auto& hostile : {pictures[1], pictures[2]}) {
+        EXPECT_FALSE(hostile.natural.has_value()) << hostile.address;
+        EXPECT_EQ(hostile.type, "avif") << hostile.address;
+        EXPECT_EQ(hostile.problem, "its avif header cannot be read") << hostile.address;
+    }
 }
 
 // Read in place, as every reader reads a file: a FIFO, which could keep it waiting for ever,

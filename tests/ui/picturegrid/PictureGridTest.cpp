@@ -2,6 +2,7 @@
 // fetched and when, how thumbnails are made, and what a failure says.
 #include "ui/picturegrid/PictureGrid.h"
 
+#include "support/PictureInFormat.h"
 #include "ui/picturegrid/PictureDelegate.h"
 #include "ui/picturegrid/PictureListModel.h"
 #include "ui/picturegrid/PictureRoles.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <condition_variable>
 #include <httplib.h>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -33,8 +35,8 @@ QByteArray png(QSize size) {
 }
 
 // Pictures on 127.0.0.1, with a log of every request: /n/NAME.png (16 x 12), /big.png
-// (1600 x 1200), /page.html (not a picture), /missing.png (404) and /slow/NAME.png, held until
-// the gate opens.
+// (1600 x 1200), /page.html (not a picture), /missing.png (404), /slow/NAME.png, held until
+// the gate opens, and /served/NAME, what serve() put there.
 class PictureSite {
 public:
     PictureSite() {
@@ -53,6 +55,11 @@ public:
         m_server.Get("/missing.png", [this](const httplib::Request& request, auto& out) {
             log(request.path);
             out.status = 404;
+        });
+        m_server.Get(R"(/served/(.*))", [this](const httplib::Request& request, auto& out) {
+            log(request.path);
+            std::lock_guard lock(m_mutex);
+            out.set_content(m_served.at(request.matches[1]), "application/octet-stream");
         });
         m_server.Get(R"(/slow/.*)", [this](const httplib::Request& request, auto& out) {
             log(request.path);
@@ -93,6 +100,13 @@ public:
 
     qint64 bigBytes() const { return m_big.size(); }
 
+    // Puts `picture` at /served/NAME; answers its address.
+    QString serve(const std::string& name, std::string picture) {
+        std::lock_guard lock(m_mutex);
+        m_served[name] = std::move(picture);
+        return url(QString::fromStdString("/served/" + name));
+    }
+
 private:
     void log(const std::string& path) {
         std::lock_guard lock(m_mutex);
@@ -108,6 +122,7 @@ private:
     std::condition_variable m_opened;
     bool m_open = false;
     QStringList m_requests;
+    std::map<std::string, std::string> m_served;
 };
 
 // A list of pictures held whole, or handed out a hundred rows at a time.
@@ -231,6 +246,62 @@ private slots:
                                           << "This kind of address cannot be read" << false;
         QTest::newRow("a broken data address") << "data:image/png;base64,AAAA"
                                                << "Unsupported image format" << false;
+    }
+
+    void everyFormatGivesAThumbnailWithinTheBox_data() {
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"JPEG", "PNG", "WEBP", "TIFF", "AVIF", "GIF", "BMP", "SVG"})
+            QTest::newRow(format) << format;
+    }
+
+    void everyFormatGivesAThumbnailWithinTheBox() {
+        QFETCH(QString, format);
+        PictureSite site;
+        ThumbnailCache cache(QSize(144, 108));
+        const std::string picture =
+            brisklet::test::pictureInFormat(format.toStdString(), 1600, 1200);
+        const Thumbnail* thumbnail = awaited(cache, site.serve("picture", picture));
+        QVERIFY(thumbnail != nullptr);
+        QVERIFY2(thumbnail->problem.isEmpty(), qPrintable(thumbnail->problem));
+        QCOMPARE(thumbnail->image.size(), QSize(144, 108));
+        QCOMPARE(thumbnail->naturalSize, QSize(1600, 1200));
+        QCOMPARE(thumbnail->bytes, qint64(picture.size()));
+        const QColor middle = thumbnail->image.pixelColor(72, 54);
+        QVERIFY2(qAbs(middle.green() - QColor(Qt::darkCyan).green()) < 8 && middle.red() < 8,
+                 qPrintable(middle.name()));
+    }
+
+    // Pictures are decoded whole only within a bound on their pixels; nothing hostile is tried.
+    void picturesThatCannotBeDecodedSayWhy_data() {
+        using brisklet::test::avifClaiming;
+        using brisklet::test::pictureInFormat;
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QString>("problem");
+        const std::string avif = pictureInFormat("AVIF", 64, 48);
+        const auto row = [](const char* name, const std::string& picture, const char* problem) {
+            QTest::newRow(name) << QByteArray::fromStdString(picture) << QString::fromUtf8(problem);
+        };
+        row("a PNG claiming 20000 x 20000", brisklet::test::pngClaiming(20000, 20000),
+            "The picture is too large to decode: 20000 × 20000 pixels");
+        row("an AVIF claiming 12000 x 12000", avifClaiming(avif, 12000, 12000),
+            "The picture is too large to decode: 12000 × 12000 pixels");
+        row("an AVIF claiming 100000 x 100000", avifClaiming(avif, 100000, 100000),
+            "The avif picture's header cannot be read");
+        row("an AVIF cut in its pixels", avif.substr(0, avif.find("mdat") + 12),
+            "The avif picture is damaged or incomplete");
+        row("a PNG cut in its header", pictureInFormat("PNG", 64, 48).substr(0, 20),
+            "The png picture's header cannot be read");
+    }
+
+    void picturesThatCannotBeDecodedSayWhy() {
+        QFETCH(QByteArray, picture);
+        QFETCH(QString, problem);
+        PictureSite site;
+        ThumbnailCache cache(QSize(144, 108));
+        const Thumbnail* thumbnail = awaited(cache, site.serve("picture", picture.toStdString()));
+        QVERIFY(thumbnail != nullptr);
+        QVERIFY(thumbnail->image.isNull());
+        QCOMPARE(thumbnail->problem, problem);
     }
 
     // A picture a page holds in its address is read from there, never from the network.

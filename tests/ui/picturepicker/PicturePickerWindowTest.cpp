@@ -112,31 +112,42 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("order");
         QTest::addColumn<Names>("shown");
+        // Beside the count: fake.jpg, whose size cannot be read, left out by a size bound.
+        QTest::addColumn<QString>("unjudged");
         const Names all{"thumb/0.png", "thumb/1.png", "large/0.jpg", "thumb/2.png",
                         "large/1.jpg", "wide.png",    "fake.jpg"};
+        const QString fakeLeftOut = QStringLiteral("1 of unknown size left out");
         QTest::newRow("nothing") << 0 << 0 << "Any"
                                  << ""
-                                 << "Page order" << all;
+                                 << "Page order" << all << "";
         QTest::newRow("width at least 800")
             << 800 << 0 << "Any"
             << ""
-            << "Page order" << Names{"large/0.jpg", "large/1.jpg", "wide.png"};
-        QTest::newRow("both bounds") << 800 << 800 << "Any"
-                                     << ""
-                                     << "Page order" << Names{"large/0.jpg", "large/1.jpg"};
+            << "Page order" << Names{"large/0.jpg", "large/1.jpg", "wide.png"} << fakeLeftOut;
+        QTest::newRow("both bounds")
+            << 800 << 800 << "Any"
+            << ""
+            << "Page order" << Names{"large/0.jpg", "large/1.jpg"} << fakeLeftOut;
         QTest::newRow("type") << 0 << 0 << "png"
                               << ""
                               << "Page order"
-                              << Names{"thumb/0.png", "thumb/1.png", "thumb/2.png", "wide.png"};
+                              << Names{"thumb/0.png", "thumb/1.png", "thumb/2.png", "wide.png"}
+                              << "";
         QTest::newRow("text") << 0 << 0 << "Any"
                               << "LARGE"
-                              << "Page order" << Names{"large/0.jpg", "large/1.jpg"};
+                              << "Page order" << Names{"large/0.jpg", "large/1.jpg"} << "";
         QTest::newRow("by area") << 200 << 0 << "Any"
                                  << ""
-                                 << "Area" << Names{"large/0.jpg", "large/1.jpg", "wide.png"};
-        QTest::newRow("unknown last") << 0 << 0 << "jpg"
-                                      << ""
-                                      << "Area" << Names{"large/0.jpg", "large/1.jpg", "fake.jpg"};
+                                 << "Area" << Names{"large/0.jpg", "large/1.jpg", "wide.png"}
+                                 << fakeLeftOut;
+        QTest::newRow("unknown last")
+            << 0 << 0 << "jpg"
+            << ""
+            << "Area" << Names{"large/0.jpg", "large/1.jpg", "fake.jpg"} << "";
+        QTest::newRow("a bound and a type leaving it out")
+            << 800 << 0 << "png"
+            << ""
+            << "Page order" << Names{"wide.png"} << "";
     }
 
     void theFiltersAndOrdersApplyAsTheyChange() {
@@ -146,6 +157,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, order);
         QFETCH(Names, shown);
+        QFETCH(QString, unjudged);
         showHarvest();
         control<QSpinBox>("minWidthBox")->setValue(minWidth);
         control<QSpinBox>("minHeightBox")->setValue(minHeight);
@@ -156,6 +168,7 @@ private slots:
         control<QComboBox>("orderBox")->setCurrentText(order);
         QCOMPARE(shownNames(), shown);
         QCOMPARE(count(), QStringLiteral("%1 of 7 pictures").arg(shown.size()));
+        QCOMPARE(control<QLabel>("unjudgedCount")->text(), unjudged);
     }
 
     // A size that arrives after the filter was set lets its picture in.
